@@ -1,0 +1,159 @@
+// CBrindleDlg: the main dialog, which owns every setting in memory, the queue, the calendar, the
+// clock, the tray icon, the timers and the binding of the hook library for the program's life.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/MenuvaneBinding.h"
+#include "platform/DataExchange.h"
+#include "platform/Dialog.h"
+#include "platform/Handles.h"
+
+class CCalendar;
+class CClock;
+struct IActiveDesktop;
+
+// Private messages of the main dialog.
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+constexpr UINT WM_OPENOPTIONS = WM_USER + 2;
+constexpr UINT WM_PARKTOTRAY = WM_USER + 3;
+
+// Window timers of the main dialog.
+constexpr UINT_PTR kRotationTimerId = 1;
+constexpr UINT_PTR kRestoreDesktopTimerId = 2;
+constexpr UINT_PTR kMidnightTimerId = 3;
+
+// The icon id of the program's one tray icon.
+constexpr UINT kTrayIconId = 108;
+
+class CBrindleDlg : public platform::CDialog {
+public:
+    CBrindleDlg();
+    ~CBrindleDlg() override;
+
+    void LoadDialogSettings();
+    void SaveSettings(BOOL applyWallpaper);
+    void DestroyWindow() override;
+
+    // Wallpaper change: 0 next in order, 1 random, 2 starting at the selected queue entry.
+    void ApplyWallpaper(int mode);
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(platform::CDataExchange& dx) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    bool OnNotify(const NMHDR& header, LRESULT& result) override;
+
+private:
+    // The dialog's own commands.
+    void OnApply();
+    void OnOk();
+    void OnCancelChanges();
+    void OnExit();
+    void EnableApply();
+    void OnCalendarEnable();
+    HICON OnQueryDragIcon() const { return m_hIcon.Get(); }
+
+    // Start-up steps.
+    void DecideOpeningState(const std::wstring& commandLine);
+    void StartRotation();
+    void AddTrayIcon();
+    void RunUpdateCheck();
+    void ShowResolutionAndCentre();
+    int RandomizeMode() const;
+
+    // Translation.
+    void TranslateMainDialog();
+
+    // Queue (its model and persistence).
+    void LoadQueue();
+    void SaveQueueSection();
+
+    // Queue editor and folder tree.
+    void FillFolderList(const std::wstring& folder);
+    void OnQueueSelChange();
+    void SetUpFolderTree();
+    void OpenTreeAlongPath(const std::wstring& path);
+    void EmptyFolderTree();
+    void FreeTreeItemData(HTREEITEM item);
+
+    // Shell integration and tray.
+    LRESULT ParkToTray();
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    void ShowFromTray();
+    void OnTimer(UINT_PTR timerId);
+    void ArmMidnightTimer();
+
+    // Options.
+    void OnOptions();
+
+    // Settings held between a load and a save.
+    std::wstring m_fontName;
+    int32_t m_textSize = 0;
+    COLORREF m_textColor = 0;
+    COLORREF m_backColor = 0;
+    int32_t m_nbRows = 0;
+    int32_t m_nbCols = 0;
+    uint32_t m_startX = 0;
+    uint32_t m_startY = 0;
+    int32_t m_transparency = 0;
+    int32_t m_transparentBack = 0;
+    int32_t m_weekStartsOnSunday = 0;
+    int32_t m_calendarEnabled = 0;
+    std::wstring m_lastPath;
+    int32_t m_currentImage = 0;
+    int32_t m_runAtStartup = 0;
+    int32_t m_thisOrAllUsers = 0;
+    int32_t m_exitAfter = 0;
+    int32_t m_useTimer = 0;
+    int32_t m_timerMinutes = 0;
+    int32_t m_checkUpdate = 0;
+    int32_t m_displayClock = 0;
+    int32_t m_displayVisible = 0;
+    int32_t m_displayMonitor = 0;
+    int32_t m_displayTrayMe = 0;
+    std::wstring m_exeDir;
+
+    platform::UniqueIcon m_hIcon;
+    std::unique_ptr<CCalendar> m_pCalendar;
+    std::unique_ptr<CClock> m_pClock;
+    IActiveDesktop* m_pActiveDesktop = nullptr;
+    NOTIFYICONDATAW m_trayIconData{};
+    RECT m_restoreRect{};
+    bool m_parkedOnce = false;
+    UINT_PTR m_rotationTimerId = 0;
+    uint32_t m_desktopShown = 1;
+    MenuvaneBinding m_menuvane;
+    platform::UniqueImageList m_treeImages;
+
+    // Control members, bound by DoDataExchange.
+    platform::CWnd m_folderList;
+    platform::CWnd m_queuePreview;
+    platform::CWnd m_folderPreview;
+    platform::CWnd m_placementCombo;
+    platform::CWnd m_queueList;
+    platform::CWnd m_queueTypeText;
+    platform::CWnd m_queueHeightText;
+    platform::CWnd m_queueWidthText;
+    platform::CWnd m_folderTypeText;
+    platform::CWnd m_folderHeightText;
+    platform::CWnd m_folderWidthText;
+    platform::CWnd m_resolutionText;
+    platform::CWnd m_colorDepthText;
+    platform::CWnd m_randomizeCheck;
+    platform::CWnd m_applyButton;
+    platform::CWnd m_moveUpButton;
+    platform::CWnd m_moveDownButton;
+    platform::CWnd m_showDesktopButton;
+    platform::CWnd m_setCurrentButton;
+    platform::CWnd m_folderTree;
+    platform::CWnd m_rowsSpin;
+    platform::CWnd m_colsSpin;
+};

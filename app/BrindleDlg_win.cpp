@@ -1,0 +1,477 @@
+// The main dialog: construction, initialisation, the settings load and save, its own commands and
+// its teardown.
+#include "app/BrindleDlg.h"
+
+#include <commctrl.h>
+#include <wininet.h> // before shlobj.h, which declares IActiveDesktop only after it
+#include <shlobj.h>
+
+#include "app/ConfigKeys.h"
+#include "app/Registry.h"
+#include "app/StartupRules.h"
+#include "calendar/Calendar.h"
+#include "clock/Clock.h"
+#include "platform/App.h"
+#include "platform/TextConvert.h"
+#include "resources/ResourceIds.h"
+#include "translation/Translator.h"
+#include "updater/AutoUpdater.h"
+#include "updater/UpdateServer.h"
+
+namespace {
+
+// The shell's active-desktop object, the first way to set the wallpaper.
+constexpr CLSID kClsidActiveDesktop = {0x75048700, 0xEF1F, 0x11D0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
+constexpr IID kIidActiveDesktop = {0xF490EB00, 0x1240, 0x11D1, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
+
+int32_t ReadConfigDword(const wchar_t* name, int32_t defaultValue)
+{
+    return ReadRegistryDword(config::kConfigurationKey, name, defaultValue, HKEY_CURRENT_USER);
+}
+
+void WriteConfigDword(const wchar_t* name, int32_t value)
+{
+    WriteRegistryDword(config::kConfigurationKey, name, value, HKEY_CURRENT_USER);
+}
+
+HBITMAP LoadBitmapResource(int id)
+{
+    return static_cast<HBITMAP>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(id),
+                                           IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+// The folder of a path up to and including its last backslash; empty without one.
+std::wstring FolderOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// Controls that follow the calendar's "Enable" check box.
+constexpr int kCalendarControls[] = {IDC_START_X,           IDC_START_Y,        IDC_FONT_BUTTON,
+                                     IDC_BACK_COLOR_BUTTON, IDC_TRANSPARENCY,   IDC_TRANSPARENT_BACK,
+                                     IDC_WEEK_STARTS_SUNDAY};
+
+} // namespace
+
+CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
+{
+    m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
+                                                IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+    // The dialog's window does not exist yet; the owner is given at initialisation.
+    m_pCalendar = std::make_unique<CCalendar>(nullptr);
+    m_pClock = std::make_unique<CClock>();
+    void* activeDesktop = nullptr;
+    if (SUCCEEDED(CoCreateInstance(kClsidActiveDesktop, nullptr, CLSCTX_INPROC_SERVER,
+                                   kIidActiveDesktop, &activeDesktop)))
+        m_pActiveDesktop = static_cast<IActiveDesktop*>(activeDesktop);
+    m_desktopShown = 1;
+    m_rotationTimerId = 0;
+}
+
+CBrindleDlg::~CBrindleDlg()
+{
+    m_menuvane.Unbind();
+    m_pCalendar.reset();
+    m_pClock.reset();
+    Shell_NotifyIconW(NIM_DELETE, &m_trayIconData);
+    if (m_pActiveDesktop) {
+        m_pActiveDesktop->Release();
+        m_pActiveDesktop = nullptr;
+    }
+    m_treeImages.Reset();
+}
+
+BOOL CBrindleDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    m_menuvane.Bind(m_hWnd);
+    TranslateMainDialog();
+
+    m_rowsSpin.SendMessage(UDM_SETRANGE32, 1, 20);
+    m_colsSpin.SendMessage(UDM_SETRANGE32, 1, 20);
+
+    m_pCalendar->SetOwner(m_hWnd);
+    m_pClock->CreateClock();
+
+    const std::wstring commandLine =
+        platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
+    m_exeDir = FolderOf(ProgramPath());
+
+    m_moveUpButton.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_UP_GREY)));
+    m_moveDownButton.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DOWN_GREY)));
+    m_showDesktopButton.SendMessage(BM_SETIMAGE, IMAGE_BITMAP,
+                                    reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DESKTOP_EMPTY)));
+
+    LoadDialogSettings();
+    DecideOpeningState(commandLine);
+    StartRotation();
+    ArmMidnightTimer();
+
+    m_checkUpdate = ReadConfigDword(config::kUpdate, 0);
+    m_displayClock = ReadConfigDword(config::kDisplayClock, 0);
+    m_displayVisible = ReadConfigDword(config::kDisplayVisible, 0);
+    m_displayMonitor = ReadConfigDword(config::kDisplayMonitor, 0);
+    m_displayTrayMe = ReadConfigDword(config::kDisplayTrayMe, 0);
+
+    HWND transparency = GetDlgItem(IDC_TRANSPARENCY);
+    ::SendMessageW(transparency, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
+    ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_transparency);
+
+    AddTrayIcon();
+    RunUpdateCheck();
+    SetUpFolderTree();
+    OpenTreeAlongPath(m_lastPath);
+    return TRUE;
+}
+
+void CBrindleDlg::DecideOpeningState(const std::wstring& commandLine)
+{
+    if (ReadConfigDword(config::kRunAtStartup, config::kFirstRunMarker) == config::kFirstRunMarker) {
+        PostMessage(WM_OPENOPTIONS);
+        return;
+    }
+    if (app::IsNoExitSwitch(platform::ToU16(commandLine))) {
+        m_exitAfter = 0;
+        return;
+    }
+    PostMessage(WM_PARKTOTRAY);
+}
+
+int CBrindleDlg::RandomizeMode() const
+{
+    return static_cast<int>(m_randomizeCheck.SendMessage(BM_GETCHECK));
+}
+
+void CBrindleDlg::StartRotation()
+{
+    if (m_useTimer == 1 && m_timerMinutes > 0)
+        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, static_cast<UINT>(m_timerMinutes) * 60000u, nullptr);
+    else
+        ApplyWallpaper(RandomizeMode());
+}
+
+void CBrindleDlg::AddTrayIcon()
+{
+    // The first, smallest layout of the record, which every shell accepts.
+    m_trayIconData.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    m_trayIconData.hWnd = m_hWnd;
+    m_trayIconData.uID = kTrayIconId;
+    m_trayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_trayIconData.uCallbackMessage = WM_TRAYNOTIFY;
+    m_trayIconData.hIcon = m_hIcon.Get();
+    lstrcpynW(m_trayIconData.szTip, L"Brindle", 64);
+    Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
+    m_pCalendar->UpdateDayIcon();
+}
+
+void CBrindleDlg::RunUpdateCheck()
+{
+    if (m_checkUpdate != 1)
+        return;
+    CAutoUpdater updater;
+    const int result = updater.CheckForUpdate(UpdateServerBaseUrl());
+    UINT textId = IDS_CONNECTION_FAILED;
+    switch (result) {
+    case kUpdateInstalled: textId = IDS_UPDATED; break;
+    case kUpdateNoRemoteVersion: textId = IDS_NO_REMOTE_VERSION; break;
+    case kUpdateNotWanted: return;
+    case kUpdateNoneAvailable: textId = IDS_NO_UPDATE; break;
+    default: break;
+    }
+    const std::wstring text = g_translator.LoadText(textId);
+    MessageBoxW(m_hWnd, text.c_str(), platform::AppTitle().c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+void CBrindleDlg::ShowResolutionAndCentre()
+{
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    {
+        platform::WindowDC dc(m_hWnd);
+        width = GetDeviceCaps(dc.Get(), HORZRES);
+        height = GetDeviceCaps(dc.Get(), VERTRES);
+        bits = GetDeviceCaps(dc.Get(), BITSPIXEL);
+    }
+    m_resolutionText.SetWindowText(std::to_wstring(width) + L" x " + std::to_wstring(height));
+    m_colorDepthText.SetWindowText(std::to_wstring(bits) + L" bit");
+
+    const RECT window = GetWindowRect();
+    const int windowWidth = window.right - window.left;
+    const int windowHeight = window.bottom - window.top;
+    const app::Point origin = app::CentredOrigin(width, height, windowWidth, windowHeight);
+    MoveWindow(m_hWnd, origin.x, origin.y, windowWidth, windowHeight, TRUE);
+}
+
+void CBrindleDlg::LoadDialogSettings()
+{
+    m_lastPath = ReadRegistryString(config::kConfigurationKey, config::kLastPath, m_exeDir, HKEY_CURRENT_USER);
+
+    m_startX = static_cast<uint32_t>(ReadConfigDword(config::kStartX, config::kDefaultStartX));
+    m_startY = static_cast<uint32_t>(ReadConfigDword(config::kStartY, config::kDefaultStartY));
+    m_fontName = ReadRegistryString(config::kConfigurationKey, config::kFontName, config::kDefaultFontName,
+                                    HKEY_CURRENT_USER);
+    m_textSize = ReadConfigDword(config::kTextSize, config::kDefaultTextSize);
+    m_textColor = static_cast<COLORREF>(ReadConfigDword(config::kTextColor, config::kDefaultTextColor));
+    m_backColor = static_cast<COLORREF>(ReadConfigDword(config::kBackColor, config::kDefaultBackColor));
+    m_transparency = ReadConfigDword(config::kTransparency, config::kDefaultTransparency);
+    m_transparentBack = ReadConfigDword(config::kBackgroundTransparency, 0);
+    m_weekStartsOnSunday = ReadConfigDword(config::kWeekStartOnSunday, 0);
+    m_calendarEnabled = ReadConfigDword(config::kEnableCalendar, 0);
+
+    m_runAtStartup = ReadConfigDword(config::kRunAtStartup, 1);
+    m_thisOrAllUsers = ReadConfigDword(config::kThisOrAllUsers, 1);
+    m_exitAfter = ReadConfigDword(config::kExitAfter, 0);
+    m_useTimer = ReadConfigDword(config::kUseTimer, 0);
+    m_timerMinutes = ReadConfigDword(config::kTimerMinutes, 0);
+
+    ShowResolutionAndCentre();
+
+    const RECT folderList = m_folderList.GetWindowRect();
+    const WPARAM extent = static_cast<WPARAM>(folderList.right - folderList.left + 100);
+    m_folderList.SendMessage(LB_SETHORIZONTALEXTENT, extent);
+    m_queueList.SendMessage(LB_SETHORIZONTALEXTENT, extent);
+    m_folderList.SendMessage(LB_RESETCONTENT);
+
+    FillFolderList(m_lastPath);
+    LoadQueue();
+
+    m_placementCombo.EnableWindow(false);
+
+    m_randomizeCheck.SendMessage(BM_SETCHECK, static_cast<WPARAM>(ReadConfigDword(config::kRandomize, 0)));
+    m_nbRows = ReadConfigDword(config::kNbRows, 1);
+    m_nbCols = ReadConfigDword(config::kNbCols, 1);
+
+    UpdateData(false);
+    OnCalendarEnable();
+    m_applyButton.EnableWindow(false);
+}
+
+void CBrindleDlg::SaveSettings(BOOL applyWallpaper)
+{
+    SaveQueueSection();
+
+    WriteConfigDword(config::kRunAtStartup, m_runAtStartup);
+    WriteConfigDword(config::kThisOrAllUsers, m_thisOrAllUsers);
+    WriteConfigDword(config::kExitAfter, m_exitAfter);
+    WriteConfigDword(config::kUseTimer, m_useTimer);
+    WriteConfigDword(config::kTimerMinutes, m_timerMinutes);
+
+    WriteRegistryString(config::kConfigurationKey, config::kFontName, m_fontName, HKEY_CURRENT_USER);
+    WriteConfigDword(config::kTextSize, m_textSize);
+    WriteConfigDword(config::kTextColor, static_cast<int32_t>(m_textColor));
+    WriteConfigDword(config::kBackColor, static_cast<int32_t>(m_backColor));
+    WriteConfigDword(config::kTransparency, m_transparency);
+    WriteConfigDword(config::kBackgroundTransparency, m_transparentBack);
+    WriteConfigDword(config::kWeekStartOnSunday, m_weekStartsOnSunday);
+    WriteConfigDword(config::kEnableCalendar, m_calendarEnabled);
+    WriteConfigDword(config::kStartX, static_cast<int32_t>(m_startX));
+    WriteConfigDword(config::kStartY, static_cast<int32_t>(m_startY));
+
+    if (applyWallpaper)
+        ApplyWallpaper(RandomizeMode());
+}
+
+void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
+{
+    CDialog::DoDataExchange(dx);
+    dx.Control(IDC_FOLDER_LIST, m_folderList);
+    dx.Control(IDC_QUEUE_PREVIEW, m_queuePreview);
+    dx.Control(IDC_FOLDER_PREVIEW, m_folderPreview);
+    dx.Control(IDC_PLACEMENT, m_placementCombo);
+    dx.Control(IDC_QUEUE_LIST, m_queueList);
+    dx.Control(IDC_QUEUE_TYPE, m_queueTypeText);
+    dx.Control(IDC_QUEUE_HEIGHT, m_queueHeightText);
+    dx.Control(IDC_QUEUE_WIDTH, m_queueWidthText);
+    dx.Control(IDC_FOLDER_TYPE, m_folderTypeText);
+    dx.Control(IDC_FOLDER_HEIGHT, m_folderHeightText);
+    dx.Control(IDC_FOLDER_WIDTH, m_folderWidthText);
+    dx.Control(IDC_RESOLUTION, m_resolutionText);
+    dx.Control(IDC_COLOR_DEPTH, m_colorDepthText);
+    dx.Control(IDC_RANDOMIZE, m_randomizeCheck);
+    dx.Text(IDC_ROWS, m_nbRows);
+    dx.Text(IDC_COLS, m_nbCols);
+    dx.Control(IDC_APPLY, m_applyButton);
+    dx.Control(IDC_MOVE_UP, m_moveUpButton);
+    dx.Control(IDC_MOVE_DOWN, m_moveDownButton);
+    dx.Control(IDC_SHOW_DESKTOP, m_showDesktopButton);
+    dx.Control(IDC_SET_CURRENT, m_setCurrentButton);
+    dx.Text(IDC_START_X, m_startX);
+    dx.Text(IDC_START_Y, m_startY);
+    dx.Slider(IDC_TRANSPARENCY, m_transparency);
+    dx.Check(IDC_TRANSPARENT_BACK, m_transparentBack);
+    dx.Check(IDC_WEEK_STARTS_SUNDAY, m_weekStartsOnSunday);
+    dx.Check(IDC_CALENDAR_ENABLE, m_calendarEnabled);
+    dx.Control(IDC_FOLDER_TREE, m_folderTree);
+    dx.Control(IDC_ROWS_SPIN, m_rowsSpin);
+    dx.Control(IDC_COLS_SPIN, m_colsSpin);
+}
+
+void CBrindleDlg::OnApply()
+{
+    UpdateData(true);
+    SaveSettings(TRUE);
+    m_applyButton.EnableWindow(false);
+}
+
+void CBrindleDlg::OnOk()
+{
+    const bool pending = m_applyButton.IsWindowEnabled();
+    UpdateData(true);
+    SaveSettings(pending ? TRUE : FALSE);
+    m_applyButton.EnableWindow(false);
+    SendMessage(WM_PARKTOTRAY);
+}
+
+void CBrindleDlg::OnCancelChanges()
+{
+    SendMessage(WM_PARKTOTRAY);
+    LoadDialogSettings();
+}
+
+void CBrindleDlg::OnExit() { SendMessage(WM_CLOSE); }
+
+void CBrindleDlg::EnableApply() { m_applyButton.EnableWindow(true); }
+
+void CBrindleDlg::OnCalendarEnable()
+{
+    UpdateData(true);
+    for (int id : kCalendarControls)
+        ::EnableWindow(GetDlgItem(id), m_calendarEnabled != 0);
+    EnableApply();
+}
+
+bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
+{
+    switch (id) {
+    case ID_TRAY_CONFIGURE:
+    case ID_TRAY_NEXT_IMAGE:
+    case ID_TRAY_OPTIONS:
+    case ID_TRAY_EXIT:
+        if (code != 0)
+            return false; // menu commands carry 0
+        if (id == ID_TRAY_NEXT_IMAGE)
+            SaveSettings(TRUE);
+        else if (id == ID_TRAY_OPTIONS)
+            OnOptions();
+        else if (id == ID_TRAY_EXIT)
+            OnExit();
+        else
+            ShowFromTray();
+        return true;
+    case IDOK:
+        if (code != BN_CLICKED)
+            return false;
+        OnOk();
+        return true;
+    case IDC_APPLY:
+        if (code != BN_CLICKED)
+            return false;
+        OnApply();
+        return true;
+    case IDC_CANCEL:
+        if (code != BN_CLICKED)
+            return false;
+        OnCancelChanges();
+        return true;
+    case IDC_RANDOMIZE:
+    case IDC_TRANSPARENT_BACK:
+    case IDC_WEEK_STARTS_SUNDAY:
+        if (code != BN_CLICKED)
+            return false;
+        EnableApply();
+        return true;
+    case IDC_START_X:
+    case IDC_START_Y:
+        if (code != EN_CHANGE)
+            return false;
+        EnableApply();
+        return true;
+    case IDC_ROWS:
+    case IDC_COLS:
+        if (code != EN_CHANGE)
+            return false;
+        // The texts set while the dialog is being set up are not the user's changes.
+        if (IsWindowVisible())
+            EnableApply();
+        return true;
+    case IDC_CALENDAR_ENABLE:
+        if (code != BN_CLICKED)
+            return false;
+        OnCalendarEnable();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBrindleDlg::OnNotify(const NMHDR& header, LRESULT& result)
+{
+    if ((header.idFrom == IDC_ROWS_SPIN || header.idFrom == IDC_COLS_SPIN) && header.code == UDN_DELTAPOS) {
+        EnableApply();
+        result = 0; // let the up-down control make the change
+        return true;
+    }
+    return false;
+}
+
+bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_QUERYDRAGICON:
+        result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
+        return true;
+    case WM_TIMER:
+        OnTimer(wParam);
+        result = 0;
+        return true;
+    case WM_TRAYNOTIFY:
+        result = OnTrayNotify(wParam, lParam);
+        return true;
+    case WM_OPENOPTIONS:
+        OnOptions();
+        result = 1;
+        return true;
+    case WM_PARKTOTRAY:
+        result = ParkToTray();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CBrindleDlg::DestroyWindow()
+{
+    EmptyFolderTree();
+    CDialog::DestroyWindow();
+}
+
+// Deletes the tree leaf by leaf, freeing each item's record before the item goes.
+void CBrindleDlg::EmptyFolderTree()
+{
+    HWND tree = m_folderTree.GetSafeHwnd();
+    if (!tree)
+        return;
+    HTREEITEM item = TreeView_GetRoot(tree);
+    while (item) {
+        while (HTREEITEM child = TreeView_GetChild(tree, item))
+            item = child;
+        HTREEITEM next = TreeView_GetNextSibling(tree, item);
+        if (!next)
+            next = TreeView_GetPrevSibling(tree, item);
+        if (!next)
+            next = TreeView_GetParent(tree, item);
+        FreeTreeItemData(item);
+        TreeView_DeleteItem(tree, item);
+        item = next;
+    }
+}

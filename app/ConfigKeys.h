@@ -1,0 +1,56 @@
+// Registry paths and value names. They are never translated, and other programs (Menuvane, the
+// platform) read them, so they live here and nowhere else.
+#pragma once
+
+namespace config {
+
+inline constexpr wchar_t kConfigurationKey[] = L"Software\\Quillon_V1.0\\Quillon\\Configuration";
+inline constexpr wchar_t kProductKey[] = L"Software\\Quillon_V1.0";
+inline constexpr wchar_t kObsoleteSubkey[] = L"Brindle";
+inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr wchar_t kRunValue[] = L"Brindle";
+inline constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+
+inline constexpr wchar_t kRunAtStartup[] = L"RunAtStartup";
+inline constexpr wchar_t kThisOrAllUsers[] = L"ThisOrAllUsers";
+inline constexpr wchar_t kExitAfter[] = L"ExitAfter";
+inline constexpr wchar_t kUseTimer[] = L"UseTimer";
+inline constexpr wchar_t kTimerMinutes[] = L"TimerMinutes";
+inline constexpr wchar_t kUpdate[] = L"Update";
+inline constexpr wchar_t kDisplayClock[] = L"DisplayClock";
+inline constexpr wchar_t kStartXClock[] = L"StartXClock";
+inline constexpr wchar_t kStartYClock[] = L"StartYClock";
+inline constexpr wchar_t kDisplayVisible[] = L"DisplayVisible";
+inline constexpr wchar_t kDisplayMonitor[] = L"DisplayMonitor";
+inline constexpr wchar_t kDisplayTrayMe[] = L"DisplayTrayMe";
+inline constexpr wchar_t kLanguage[] = L"Language";
+inline constexpr wchar_t kMakeTranslation[] = L"MakeTranslation";
+inline constexpr wchar_t kFontName[] = L"Font Name";
+inline constexpr wchar_t kTextSize[] = L"Text Size";
+inline constexpr wchar_t kTextColor[] = L"Text Color";
+inline constexpr wchar_t kBackColor[] = L"Back Ground Color";
+inline constexpr wchar_t kTransparency[] = L"Transparency";
+inline constexpr wchar_t kBackgroundTransparency[] = L"BackgroundTransparency";
+inline constexpr wchar_t kWeekStartOnSunday[] = L"WeekStartOnSunday";
+inline constexpr wchar_t kEnableCalendar[] = L"EnableCalendar";
+inline constexpr wchar_t kStartX[] = L"StartX";
+inline constexpr wchar_t kStartY[] = L"StartY";
+inline constexpr wchar_t kLastPath[] = L"LastPath";
+inline constexpr wchar_t kNumImages[] = L"NumImages";
+inline constexpr wchar_t kCurrentImage[] = L"CurrentImage";
+inline constexpr wchar_t kRandomize[] = L"Randomize";
+inline constexpr wchar_t kNbRows[] = L"NbRows";
+inline constexpr wchar_t kNbCols[] = L"NbCols";
+
+// Defaults shared by more than one reader.
+inline constexpr wchar_t kDefaultFontName[] = L"Monotype Corsiva";
+inline constexpr int kDefaultTextSize = 24;
+inline constexpr int kDefaultTextColor = 0x00FF00;
+inline constexpr int kDefaultBackColor = 0xFFFFFF;
+inline constexpr int kDefaultTransparency = 88;
+inline constexpr int kDefaultStartX = 100;
+inline constexpr int kDefaultStartY = 100;
+// "RunAtStartup" reads as this only when it was never written: the first run.
+inline constexpr int kFirstRunMarker = 2;
+
+} // namespace config

@@ -1,0 +1,97 @@
+// Dialog data exchange for decimals, check boxes, trackbars and control members.
+#include "platform/DataExchange.h"
+
+#include <commctrl.h>
+
+#include "platform/DecimalText.h"
+#include "platform/Dialog.h"
+#include "platform/TextConvert.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+const wchar_t kEnterInteger[] = L"Enter an integer.";
+const wchar_t kEnterPositiveInteger[] = L"Enter a positive integer.";
+
+CDataExchange::CDataExchange(CDialog& dialog, bool saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_dialog(dialog)
+{
+}
+
+HWND CDataExchange::Item(int id) const { return m_dialog.GetDlgItem(id); }
+
+void CDataExchange::Fail(HWND control, const wchar_t* message)
+{
+    m_failed = true;
+    m_dialog.ReportDataExchangeError(message);
+    // Put the user back at the value to correct.
+    if (control) {
+        ::SetFocus(control);
+        ::SendMessageW(control, EM_SETSEL, 0, -1);
+    }
+}
+
+void CDataExchange::Control(int id, CWnd& member)
+{
+    if (m_failed || member.GetSafeHwnd())
+        return;
+    member.Attach(Item(id));
+}
+
+void CDataExchange::Text(int id, int32_t& value)
+{
+    if (m_failed)
+        return;
+    HWND control = Item(id);
+    if (m_bSaveAndValidate) {
+        const auto parsed = ParseSignedDecimal(ToU16(GetWindowTextOf(control)));
+        if (!parsed) {
+            Fail(control, kEnterInteger);
+            return;
+        }
+        value = *parsed;
+    } else {
+        ::SetWindowTextW(control, ToWide(FormatDecimal(value)).c_str());
+    }
+}
+
+void CDataExchange::Text(int id, uint32_t& value)
+{
+    if (m_failed)
+        return;
+    HWND control = Item(id);
+    if (m_bSaveAndValidate) {
+        const auto parsed = ParseUnsignedDecimal(ToU16(GetWindowTextOf(control)));
+        if (!parsed) {
+            Fail(control, kEnterPositiveInteger);
+            return;
+        }
+        value = *parsed;
+    } else {
+        ::SetWindowTextW(control, ToWide(FormatDecimal(value)).c_str());
+    }
+}
+
+void CDataExchange::Check(int id, int32_t& value)
+{
+    if (m_failed)
+        return;
+    HWND control = Item(id);
+    if (m_bSaveAndValidate)
+        value = static_cast<int32_t>(::SendMessageW(control, BM_GETCHECK, 0, 0));
+    else
+        ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+}
+
+void CDataExchange::Slider(int id, int32_t& value)
+{
+    if (m_failed)
+        return;
+    HWND control = Item(id);
+    if (m_bSaveAndValidate)
+        value = static_cast<int32_t>(::SendMessageW(control, TBM_GETPOS, 0, 0));
+    else
+        ::SendMessageW(control, TBM_SETPOS, TRUE, value);
+}
+
+} // namespace platform

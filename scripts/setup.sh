@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quillon needs on Debian 12, and fetches the minizip sources.
+# Idempotent: when everything is already there it only checks and returns.
+set -euo pipefail
+
+root_dir=$(cd "$(dirname "$0")/.." && pwd)
+third_party="$root_dir/third_party"
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+packages=(
+    cmake ninja-build g++ clang libclang-rt-14-dev googletest
+    g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 libz-mingw-w64-dev
+    wine wine32:i386
+    libxinerama1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
+    libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
+    xvfb xserver-xephyr xauth x11-utils imagemagick
+    osslsigncode openssl nsis python3 dpkg-dev zip unzip
+)
+
+missing_packages() {
+    local p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+    done
+}
+
+ensure_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+}
+
+# apt-get source needs a deb-src line for the main suite; the security suite carries no sources.
+ensure_deb_src() {
+    local list=/etc/apt/sources.list.d/quillon-src.sources
+    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
+       ! grep -qs '^deb-src' /etc/apt/sources.list; then
+        printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+            as_root tee "$list" >/dev/null
+        return 0
+    fi
+    return 1
+}
+
+install_packages() {
+    local need
+    need=$(missing_packages)
+    local src_added=0
+    ensure_i386
+    ensure_deb_src && src_added=1
+    if [ -n "$need" ] || [ "$src_added" = 1 ] || [ ! -d /var/lib/apt/lists ] ||
+       [ -z "$(ls /var/lib/apt/lists/ 2>/dev/null | grep -i 'i386' | head -1)" ]; then
+        as_root apt-get update -qq
+    fi
+    need=$(missing_packages)
+    if [ -n "$need" ]; then
+        echo "setup: installing $(echo $need | tr '\n' ' ')"
+        # shellcheck disable=SC2086
+        DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $need
+    fi
+}
+
+# minizip's unzip half, from the same zlib source release as the cross zlib.
+fetch_minizip() {
+    local dest="$third_party/minizip"
+    [ -f "$dest/unzip.c" ] && [ -f "$dest/ioapi.c" ] && return 0
+    local version
+    version=$(dpkg-query -W -f='${source:Version}' libz-mingw-w64-dev 2>/dev/null || true)
+    [ -n "$version" ] || version=$(dpkg-query -W -f='${Version}' zlib1g)
+    local work
+    work=$(mktemp -d)
+    ( cd "$work" && apt-get source --download-only "zlib=$version" >/dev/null 2>&1 ) ||
+        ( cd "$work" && apt-get source --download-only zlib >/dev/null )
+    local tarball
+    tarball=$(ls "$work"/zlib_*.orig.tar.* | head -1)
+    mkdir -p "$work/x" "$dest"
+    tar -xf "$tarball" -C "$work/x"
+    local mz
+    mz=$(find "$work/x" -type d -path '*contrib/minizip' | head -1)
+    cp "$mz"/unzip.c "$mz"/unzip.h "$mz"/ioapi.c "$mz"/ioapi.h "$mz"/crypt.h "$dest"/
+    rm -rf "$work"
+    echo "setup: minizip sources from zlib $version in $dest"
+}
+
+install_packages
+fetch_minizip

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs one command inside a private Wine session: its own X server on a free display, its own
+# WINEPREFIX under the build folder, one persistent wineserver for the whole run. Everything started
+# here is ended by process id when the command returns.
+#
+#   scripts/wine-session.sh [--xephyr] [--prefix DIR] [--keep-prefix] command args...
+#
+# --xephyr  runs Xephyr with two Xinerama screens (1280x1024 and 800x600) inside the Xvfb.
+# The command sees DISPLAY, WINEPREFIX, WINEDEBUG and QUILLON_DISPLAY_NUMBER.
+set -euo pipefail
+
+root_dir=$(cd "$(dirname "$0")/.." && pwd)
+prefix="$root_dir/build/wine/prefix"
+keep_prefix=0
+xephyr=0
+screen=${QUILLON_SCREEN:-1280x1024x24}
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --xephyr) xephyr=1; shift ;;
+        --prefix) prefix=$2; shift 2 ;;
+        --keep-prefix) keep_prefix=1; shift ;;
+        *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: $0 [--xephyr] [--prefix DIR] [--keep-prefix] command..." >&2; exit 2; }
+
+pids=()
+cleanup() {
+    set +e
+    if [ -n "${WINEPREFIX:-}" ] && [ -n "${wineserver_pid:-}" ]; then
+        # Ends the Wine processes of this prefix only; the prefix is ours alone.
+        timeout 20 wineserver -k >/dev/null 2>&1
+    fi
+    local i
+    for (( i=${#pids[@]}-1; i>=0; i-- )); do
+        kill "${pids[$i]}" 2>/dev/null
+    done
+    for pid in "${pids[@]}"; do
+        timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null
+    done
+    [ -n "${fd_file:-}" ] && rm -f "$fd_file"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Starts an X server that picks a free display itself and tells its number on a file descriptor.
+start_x() { # server args...
+    fd_file=$(mktemp)
+    "$@" -displayfd 7 7>"$fd_file" >/dev/null 2>&1 &
+    pids+=($!)
+    local waited=0
+    while [ ! -s "$fd_file" ]; do
+        sleep 0.1; waited=$((waited + 1))
+        if [ $waited -gt 200 ] || ! kill -0 "${pids[-1]}" 2>/dev/null; then
+            echo "wine-session: the X server did not start: $*" >&2; exit 1
+        fi
+    done
+    display_number=$(tr -dc '0-9' <"$fd_file")
+    rm -f "$fd_file"; fd_file=
+}
+
+start_x Xvfb -screen 0 "$screen" -nolisten tcp
+export DISPLAY=":$display_number"
+if [ "$xephyr" = 1 ]; then
+    start_x Xephyr +xinerama -screen 1280x1024 -screen 800x600 -nolisten tcp
+    export DISPLAY=":$display_number"
+fi
+export QUILLON_DISPLAY_NUMBER=$display_number
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer dialogs in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree=;mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+if [ "$keep_prefix" = 0 ]; then rm -rf "$prefix"; fi
+mkdir -p "$prefix"
+
+wineserver -f -p >/dev/null 2>&1 &
+wineserver_pid=$!
+pids+=($wineserver_pid)
+timeout 180 wineboot -i >/dev/null 2>&1 || { echo "wine-session: wineboot failed" >&2; exit 1; }
+if [ "$xephyr" = 1 ]; then
+    # Monitors come from Xinerama only when XRandR is off.
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+fi
+
+rc=0
+"$@" || rc=$?
+exit $rc

@@ -1,0 +1,6 @@
+// Where the update check looks for a newer version.
+#pragma once
+
+#include <string>
+
+std::wstring UpdateServerBaseUrl();
