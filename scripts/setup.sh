@@ -17,7 +17,7 @@ packages=(
     libxinerama1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
     libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
     xvfb xserver-xephyr xauth x11-utils imagemagick
-    osslsigncode openssl nsis python3 dpkg-dev zip unzip
+    osslsigncode openssl nsis python3 dpkg-dev zip unzip fonts-dejavu-core
 )
 
 missing_packages() {

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs every test level: the portable logic natively under ASan and UBSan, then the Win32 unit
+# tests and the end-to-end tests of the real programs under a private Wine session.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh || exit 1
+cmake --preset native >/dev/null || exit 1
+cmake --build --preset native || exit 1
+cmake --preset win >/dev/null || exit 1
+cmake --build --preset win || exit 1
+
+native_rc=0
+ctest --preset native || native_rc=$?
+win_rc=0
+scripts/wine-session.sh ctest --preset win || win_rc=$?
+[ "$native_rc" -eq 0 ] && [ "$win_rc" -eq 0 ]
