@@ -3,10 +3,8 @@
 
 #include <windows.h>
 
+#include "app/AppGlobals.h"
 #include "platform/App.h"
-
-// The program's module handle, for string resources and the language file.
-extern HINSTANCE g_hInstance;
 
 class CBrindleApp : public platform::CApp {
 protected:

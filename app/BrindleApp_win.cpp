@@ -8,8 +8,6 @@
 
 #include "app/BrindleDlg.h"
 
-HINSTANCE g_hInstance = nullptr;
-
 BOOL CBrindleApp::InitInstance()
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};

@@ -1,24 +1,142 @@
-// The translation engine. Language files arrive with the translation work; until then every text
-// passes as the program has it.
+// The translation engine over the platform's profile functions: every lookup reads the registry
+// and the language file afresh.
 #include "translation/Translator.h"
 
-#include "platform/Dialog.h"
+#include <vector>
+
+#include "app/AppGlobals.h"
+#include "app/ConfigKeys.h"
+#include "app/Registry.h"
+#include "platform/Handles.h"
+#include "platform/TextConvert.h"
+#include "platform/Window.h"
+#include "translation/TranslationText.h"
 
 CTranslator g_translator;
 
-void CTranslator::Translate(int, std::wstring&, int, int) {}
+namespace {
+
+constexpr wchar_t kSection[] = L"Translation";
+
+std::wstring ProgramPath()
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    GetModuleFileNameW(g_hInstance, path, MAX_PATH);
+    return path;
+}
+
+// The profile functions write ANSI text into a file that does not begin with a UTF-16LE mark, so a
+// file the program makes starts with one: every language's characters then survive the writes.
+void CreateUnicodeFileIfMissing(const std::wstring& path)
+{
+    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        file.Release(); // not a handle to close
+        return;
+    }
+    const BYTE mark[] = {0xFF, 0xFE};
+    DWORD written = 0;
+    WriteFile(file.Get(), mark, sizeof(mark), &written, nullptr);
+}
+
+std::wstring ReadEntry(const std::wstring& path, const std::wstring& key, const std::wstring& fallback)
+{
+    wchar_t buffer[translation::kTextLimit + 1] = {};
+    GetPrivateProfileStringW(kSection, key.c_str(), fallback.c_str(), buffer, translation::kTextLimit + 1,
+                             path.c_str());
+    return buffer;
+}
+
+void WriteEntry(const std::wstring& path, const std::wstring& key, const std::wstring& text)
+{
+    CreateUnicodeFileIfMissing(path);
+    WritePrivateProfileStringW(kSection, key.c_str(), text.c_str(), path.c_str());
+}
+
+std::wstring MenuItemText(HMENU menu, int position)
+{
+    const int length = GetMenuStringW(menu, static_cast<UINT>(position), nullptr, 0, MF_BYPOSITION);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetMenuStringW(menu, static_cast<UINT>(position), &text[0], length + 1, MF_BYPOSITION);
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+} // namespace
+
+void CTranslator::Translate(int id, std::wstring& text, int position, int listIndex)
+{
+    using namespace translation;
+    const std::u16string source = platform::ToU16(text);
+    const std::u16string key = FormatKey(id, position, listIndex);
+    const bool makeTranslation =
+        ReadRegistryDword(config::kConfigurationKey, config::kMakeTranslation, 0, HKEY_CURRENT_USER) == 1;
+    const std::wstring language =
+        ReadRegistryString(config::kConfigurationKey, config::kLanguage, L"", HKEY_CURRENT_USER);
+    const std::optional<std::u16string> file = LanguageFilePath(platform::ToU16(ProgramPath()), platform::ToU16(language));
+    if (!file) {
+        text = platform::ToWide(ShownText(CutToLimit(source)));
+        return;
+    }
+    const std::wstring path = platform::ToWide(*file);
+    const std::u16string fallback = LookupDefault(key, source, makeTranslation);
+    const std::u16string read = platform::ToU16(ReadEntry(path, platform::ToWide(key), platform::ToWide(fallback)));
+    if (NeedsWriteBack(read, fallback))
+        WriteEntry(path, platform::ToWide(key), platform::ToWide(EscapeForFile(source)));
+    text = platform::ToWide(ShownText(read));
+}
 
 std::wstring CTranslator::LoadText(UINT id)
 {
-    wchar_t buffer[256] = {};
-    LoadStringW(platform::ResourceModule(), id, buffer, 256);
+    wchar_t buffer[translation::kTextLimit + 1] = {};
+    LoadStringW(g_hInstance ? g_hInstance : GetModuleHandleW(nullptr), id, buffer, translation::kTextLimit + 1);
     std::wstring text(buffer);
     Translate(static_cast<int>(id), text);
     return text;
 }
 
-void CTranslator::TranslateDlgItem(HWND, int) {}
+void CTranslator::TranslateDlgItem(HWND dialog, int controlId)
+{
+    HWND control = GetDlgItem(dialog, controlId);
+    std::wstring text = platform::GetWindowTextOf(control);
+    Translate(controlId, text);
+    SetWindowTextW(control, text.c_str());
+}
 
-void CTranslator::TranslateWindowText(HWND, int) {}
+void CTranslator::TranslateWindowText(HWND window, int id)
+{
+    std::wstring text = platform::GetWindowTextOf(window);
+    Translate(id, text);
+    SetWindowTextW(window, text.c_str());
+}
 
-void CTranslator::TranslateMenu(HMENU, int) {}
+void CTranslator::TranslateMenu(HMENU menu, int menuId)
+{
+    std::vector<HMENU> menus{menu};
+    for (size_t i = 0; i < menus.size(); ++i) {
+        HMENU current = menus[i];
+        for (int p = 0; p < GetMenuItemCount(current); ++p) {
+            const UINT itemId = GetMenuItemID(current, p);
+            if (itemId == 0)
+                continue; // separator
+            std::wstring text = MenuItemText(current, p);
+            if (itemId == static_cast<UINT>(-1)) {
+                HMENU popup = GetSubMenu(current, p);
+                if (!popup)
+                    continue;
+                menus.push_back(popup);
+                Translate(menuId, text, p, static_cast<int>(i));
+                // Removing keeps the popup alive; it is put back under its new title.
+                RemoveMenu(current, static_cast<UINT>(p), MF_BYPOSITION);
+                InsertMenuW(current, static_cast<UINT>(p), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                            reinterpret_cast<UINT_PTR>(popup), text.c_str());
+            } else {
+                Translate(static_cast<int>(itemId), text);
+                ModifyMenuW(current, itemId, MF_BYCOMMAND | MF_STRING, itemId, text.c_str());
+            }
+        }
+    }
+}

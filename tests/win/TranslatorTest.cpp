@@ -1,0 +1,236 @@
+// The translation engine against the real profile functions and registry of the platform. The
+// language file of this test program lies beside it: quillon_win_tests_<language>.ini.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ConfigKeys.h"
+#include "app/Registry.h"
+#include "translation/Translator.h"
+
+namespace {
+
+std::wstring ProgramStem()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring stem(path);
+    return stem.substr(0, stem.rfind(L'.'));
+}
+
+std::wstring LanguageFile(const std::wstring& language) { return ProgramStem() + L"_" + language + L".ini"; }
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<BYTE> FileBytes(const std::wstring& path)
+{
+    std::vector<BYTE> bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    if (!bytes.empty())
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+// The entry as the profile functions read it back, or "<missing>".
+std::wstring Entry(const std::wstring& language, const std::wstring& key)
+{
+    wchar_t buffer[512] = {};
+    GetPrivateProfileStringW(L"Translation", key.c_str(), L"<missing>", buffer, 512, LanguageFile(language).c_str());
+    return buffer;
+}
+
+void SetEntry(const std::wstring& language, const std::wstring& key, const std::wstring& value)
+{
+    WritePrivateProfileStringW(L"Translation", key.c_str(), value.c_str(), LanguageFile(language).c_str());
+}
+
+class TranslatorTest : public testing::Test {
+protected:
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
+
+    static void Clean()
+    {
+        DeleteRegistryEntry(config::kConfigurationKey, config::kLanguage, L"", HKEY_CURRENT_USER);
+        DeleteRegistryEntry(config::kConfigurationKey, config::kMakeTranslation, L"", HKEY_CURRENT_USER);
+        for (const wchar_t* language : {L"zz", L"yy"})
+            DeleteFileW(LanguageFile(language).c_str());
+    }
+    static void UseLanguage(const std::wstring& language)
+    {
+        WriteRegistryString(config::kConfigurationKey, config::kLanguage, language, HKEY_CURRENT_USER);
+    }
+    static std::wstring Translated(int id, std::wstring text, int position = -1, int listIndex = -1)
+    {
+        g_translator.Translate(id, text, position, listIndex);
+        return text;
+    }
+};
+
+TEST_F(TranslatorTest, WithoutLanguageOnlyLimitEscapesAndTrimming)
+{
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"Queue Images");
+    EXPECT_EQ(Translated(1008, L"Queue Images  \t "), L"Queue Images");
+    EXPECT_EQ(Translated(1008, L"two\\nlines\\tand tab"), L"two\nlines\tand tab");
+    EXPECT_EQ(Translated(1008, std::wstring(300, L'w')), std::wstring(255, L'w'));
+    // MakeTranslation means nothing without a language.
+    WriteRegistryDword(config::kConfigurationKey, config::kMakeTranslation, 1, HKEY_CURRENT_USER);
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"Queue Images");
+    EXPECT_FALSE(FileExists(LanguageFile(L"")));
+    EXPECT_FALSE(FileExists(ProgramStem() + L"_.ini"));
+}
+
+TEST_F(TranslatorTest, NewLanguageFileFillsItselfEscaped)
+{
+    UseLanguage(L"zz");
+    ASSERT_FALSE(FileExists(LanguageFile(L"zz")));
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"Queue Images");
+    ASSERT_TRUE(FileExists(LanguageFile(L"zz")));
+    const std::vector<BYTE> bytes = FileBytes(LanguageFile(L"zz"));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE) << "the file is made UTF-16LE with its mark";
+    EXPECT_EQ(Entry(L"zz", L"1008"), L"Queue Images");
+
+    EXPECT_EQ(Translated(163, L"first\nsecond\tthird"), L"first\nsecond\tthird");
+    EXPECT_EQ(Entry(L"zz", L"163"), L"first\\nsecond\\tthird");
+
+    // Characters of any language survive the self-filling writes.
+    const std::wstring greek = L"\u0395\u03b9\u03ba\u03cc\u03bd\u03b1 \u65e5\u672c";
+    EXPECT_EQ(Translated(174, greek), greek);
+    EXPECT_EQ(Entry(L"zz", L"174"), greek);
+}
+
+TEST_F(TranslatorTest, TranslatorsModeShowsKeyForMissingEntries)
+{
+    UseLanguage(L"zz");
+    WriteRegistryDword(config::kConfigurationKey, config::kMakeTranslation, 1, HKEY_CURRENT_USER);
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"1008 Queue Images");
+    EXPECT_EQ(Entry(L"zz", L"1008"), L"Queue Images");
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"Queue Images") << "once the entry exists it is shown";
+    // Only exactly 1 is the translator's mode.
+    WriteRegistryDword(config::kConfigurationKey, config::kMakeTranslation, 2, HKEY_CURRENT_USER);
+    EXPECT_EQ(Translated(1023, L"Delete All"), L"Delete All");
+}
+
+TEST_F(TranslatorTest, EntriesThatStayAndEntriesThatAreRewritten)
+{
+    UseLanguage(L"zz");
+    SetEntry(L"zz", L"1008", L"");
+    SetEntry(L"zz", L"1023", L"Delete");
+    SetEntry(L"zz", L"1034", L"Retirer la s\u00e9lection  ");
+
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"") << "an empty entry shows empty once";
+    EXPECT_EQ(Entry(L"zz", L"1008"), L"Queue Images") << "and is rewritten at the same lookup";
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"Queue Images");
+
+    EXPECT_EQ(Translated(1023, L"Delete All"), L"Delete");
+    EXPECT_EQ(Entry(L"zz", L"1023"), L"Delete") << "a leading part of the source is a translation";
+
+    EXPECT_EQ(Translated(1034, L"Delete Selected"), L"Retirer la s\u00e9lection");
+    EXPECT_EQ(Translated(1051, std::wstring(300, L'q')), std::wstring(255, L'q'));
+}
+
+TEST_F(TranslatorTest, EditedFileTakesEffectAtTheNextLookup)
+{
+    UseLanguage(L"zz");
+    EXPECT_EQ(Translated(1015, L"Apply"), L"Apply");
+    SetEntry(L"zz", L"1015", L"Appliquer");
+    EXPECT_EQ(Translated(1015, L"Apply"), L"Appliquer");
+    UseLanguage(L"yy");
+    EXPECT_EQ(Translated(1015, L"Apply"), L"Apply") << "the language is read at every lookup";
+    EXPECT_EQ(Entry(L"yy", L"1015"), L"Apply");
+}
+
+TEST_F(TranslatorTest, UnusableLanguageNameTouchesNoFile)
+{
+    UseLanguage(L"..\\..\\zz");
+    EXPECT_EQ(Translated(1008, L"Queue Images"), L"Queue Images");
+    EXPECT_FALSE(FileExists(ProgramStem() + L"_..\\..\\zz.ini"));
+}
+
+TEST_F(TranslatorTest, LoadTextOfAnIdWithoutResourceStartsEmpty)
+{
+    UseLanguage(L"zz");
+    EXPECT_EQ(g_translator.LoadText(4321), L"");
+    SetEntry(L"zz", L"4321", L"from the file");
+    EXPECT_EQ(g_translator.LoadText(4321), L"from the file");
+}
+
+// The tray menu: one popup at position 0 holding the commands.
+HMENU BuildTrayMenu()
+{
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, 114, L"&Configure Brindle");
+    AppendMenuW(popup, MF_STRING, 111, L"Set Wallpaper to &Next Image");
+    AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(popup, MF_STRING, 117, L"&Options");
+    AppendMenuW(popup, MF_STRING, 113, L"E&xit Brindle");
+    AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), L"Context Menu");
+    return bar;
+}
+
+std::wstring ItemText(HMENU menu, UINT item, UINT flags)
+{
+    wchar_t text[256] = {};
+    GetMenuStringW(menu, item, text, 256, flags);
+    return text;
+}
+
+TEST_F(TranslatorTest, MenuKeysAndTexts)
+{
+    UseLanguage(L"zz");
+    SetEntry(L"zz", L"110I0J0", L"Menu contextuel");
+    SetEntry(L"zz", L"113", L"&Quitter Brindle");
+    HMENU bar = BuildTrayMenu();
+    g_translator.TranslateMenu(bar, 110);
+
+    ASSERT_EQ(GetMenuItemCount(bar), 1);
+    EXPECT_EQ(ItemText(bar, 0, MF_BYPOSITION), L"Menu contextuel");
+    HMENU popup = GetSubMenu(bar, 0);
+    ASSERT_NE(popup, nullptr) << "the popup is still attached after its title changed";
+    ASSERT_EQ(GetMenuItemCount(popup), 5);
+    EXPECT_EQ(GetMenuItemID(popup, 2), 0u) << "the separator stays in place";
+    EXPECT_EQ(ItemText(popup, 113, MF_BYCOMMAND), L"&Quitter Brindle");
+    EXPECT_EQ(ItemText(popup, 114, MF_BYCOMMAND), L"&Configure Brindle");
+
+    // The file received the missing commands under their ids, and nothing under a popup key of theirs.
+    EXPECT_EQ(Entry(L"zz", L"114"), L"&Configure Brindle");
+    EXPECT_EQ(Entry(L"zz", L"111"), L"Set Wallpaper to &Next Image");
+    EXPECT_EQ(Entry(L"zz", L"117"), L"&Options");
+    EXPECT_EQ(Entry(L"zz", L"110I0J0"), L"Menu contextuel");
+    EXPECT_EQ(Entry(L"zz", L"0"), L"<missing>") << "separators are skipped";
+    DestroyMenu(bar);
+}
+
+TEST_F(TranslatorTest, WindowTextAndDialogItem)
+{
+    UseLanguage(L"zz");
+    SetEntry(L"zz", L"102", L"Brindle FR");
+    SetEntry(L"zz", L"1008", L"Ajouter \u00e0 la file");
+    HWND parent = CreateWindowExW(0, L"STATIC", L"Brindle", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND child = CreateWindowExW(0, L"BUTTON", L"Queue Images", WS_CHILD, 0, 0, 50, 20, parent,
+                                 reinterpret_cast<HMENU>(1008), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    g_translator.TranslateWindowText(parent, 102);
+    g_translator.TranslateDlgItem(parent, 1008);
+    wchar_t text[128] = {};
+    GetWindowTextW(parent, text, 128);
+    EXPECT_STREQ(text, L"Brindle FR");
+    GetWindowTextW(child, text, 128);
+    EXPECT_STREQ(text, L"Ajouter \u00e0 la file");
+    DestroyWindow(parent);
+}
+
+} // namespace
