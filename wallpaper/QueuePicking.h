@@ -1,0 +1,56 @@
+// Which queue entries one wallpaper shows: the first index by mode, then one index per further
+// cell. The platform's generator reaches the rules as a parameter.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace wallpaper {
+
+enum ApplicationMode : int {
+    kSequential = 0,
+    kRandom = 1,
+    kSelectedEntry = 2,
+};
+
+// The platform's standard pseudo-random generator: 15-bit values, seeded on demand.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual void Seed(uint32_t seed) = 0;
+    virtual int Next() = 0; // 0 .. 32767
+};
+
+// The generator of the Microsoft C runtime, step for step, for tests and for hosts without it.
+class MsvcrtRandom : public RandomSource {
+public:
+    void Seed(uint32_t seed) override { m_state = seed; }
+    int Next() override
+    {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
+    }
+
+private:
+    uint32_t m_state = 1;
+};
+
+struct PickContext {
+    int count = 0;           // entries in the queue
+    int32_t current = 0;     // the index the last application began with
+    int selected = 0;        // the entry with the focus, for the selected-entry mode
+    uint32_t nowSeconds = 0; // seconds since 1970, the seed of a random application
+};
+
+// The first index of one application; nothing for an empty queue, which shows no entry.
+std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random);
+
+// The index of the next cell of the same application.
+int PickNextIndex(int mode, int running, int count, RandomSource& random);
+
+// The placement code a newly queued picture gets from its size and the screen's: "Stretch" when
+// its ratio matches the screen's or is above 1.00, else "Center"; an unreadable picture (0 x 0)
+// gets "Center".
+int DefaultPlacementFor(uint32_t width, uint32_t height, uint32_t screenWidth, uint32_t screenHeight);
+
+} // namespace wallpaper
