@@ -43,6 +43,8 @@ public:
 
     // Wallpaper change: 0 next in order, 1 random, 2 starting at the selected queue entry.
     void ApplyWallpaper(int mode);
+    // The placement code a picture gets when it is queued.
+    int DefaultPlacement(const std::wstring& path);
 
 protected:
     BOOL OnInitDialog() override;

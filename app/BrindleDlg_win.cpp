@@ -96,8 +96,8 @@ BOOL CBrindleDlg::OnInitDialog()
     m_menuvane.Bind(m_hWnd);
     TranslateMainDialog();
 
-    m_rowsSpin.SendMessage(UDM_SETRANGE32, 1, 20);
-    m_colsSpin.SendMessage(UDM_SETRANGE32, 1, 20);
+    m_rowsSpin.Send(UDM_SETRANGE32, 1, 20);
+    m_colsSpin.Send(UDM_SETRANGE32, 1, 20);
 
     m_pCalendar->SetOwner(m_hWnd);
     m_pClock->CreateClock();
@@ -106,9 +106,9 @@ BOOL CBrindleDlg::OnInitDialog()
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
     m_exeDir = FolderOf(ProgramPath());
 
-    m_moveUpButton.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_UP_GREY)));
-    m_moveDownButton.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DOWN_GREY)));
-    m_showDesktopButton.SendMessage(BM_SETIMAGE, IMAGE_BITMAP,
+    m_moveUpButton.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_UP_GREY)));
+    m_moveDownButton.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DOWN_GREY)));
+    m_showDesktopButton.Send(BM_SETIMAGE, IMAGE_BITMAP,
                                     reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DESKTOP_EMPTY)));
 
     LoadDialogSettings();
@@ -136,19 +136,19 @@ BOOL CBrindleDlg::OnInitDialog()
 void CBrindleDlg::DecideOpeningState(const std::wstring& commandLine)
 {
     if (ReadConfigDword(config::kRunAtStartup, config::kFirstRunMarker) == config::kFirstRunMarker) {
-        PostMessage(WM_OPENOPTIONS);
+        Post(WM_OPENOPTIONS);
         return;
     }
     if (app::IsNoExitSwitch(platform::ToU16(commandLine))) {
         m_exitAfter = 0;
         return;
     }
-    PostMessage(WM_PARKTOTRAY);
+    Post(WM_PARKTOTRAY);
 }
 
 int CBrindleDlg::RandomizeMode() const
 {
-    return static_cast<int>(m_randomizeCheck.SendMessage(BM_GETCHECK));
+    return static_cast<int>(m_randomizeCheck.Send(BM_GETCHECK));
 }
 
 void CBrindleDlg::StartRotation()
@@ -238,16 +238,16 @@ void CBrindleDlg::LoadDialogSettings()
 
     const RECT folderList = m_folderList.GetWindowRect();
     const WPARAM extent = static_cast<WPARAM>(folderList.right - folderList.left + 100);
-    m_folderList.SendMessage(LB_SETHORIZONTALEXTENT, extent);
-    m_queueList.SendMessage(LB_SETHORIZONTALEXTENT, extent);
-    m_folderList.SendMessage(LB_RESETCONTENT);
+    m_folderList.Send(LB_SETHORIZONTALEXTENT, extent);
+    m_queueList.Send(LB_SETHORIZONTALEXTENT, extent);
+    m_folderList.Send(LB_RESETCONTENT);
 
     FillFolderList(m_lastPath);
     LoadQueue();
 
     m_placementCombo.EnableWindow(false);
 
-    m_randomizeCheck.SendMessage(BM_SETCHECK, static_cast<WPARAM>(ReadConfigDword(config::kRandomize, 0)));
+    m_randomizeCheck.Send(BM_SETCHECK, static_cast<WPARAM>(ReadConfigDword(config::kRandomize, 0)));
     m_nbRows = ReadConfigDword(config::kNbRows, 1);
     m_nbCols = ReadConfigDword(config::kNbCols, 1);
 
@@ -329,16 +329,16 @@ void CBrindleDlg::OnOk()
     UpdateData(true);
     SaveSettings(pending ? TRUE : FALSE);
     m_applyButton.EnableWindow(false);
-    SendMessage(WM_PARKTOTRAY);
+    Send(WM_PARKTOTRAY);
 }
 
 void CBrindleDlg::OnCancelChanges()
 {
-    SendMessage(WM_PARKTOTRAY);
+    Send(WM_PARKTOTRAY);
     LoadDialogSettings();
 }
 
-void CBrindleDlg::OnExit() { SendMessage(WM_CLOSE); }
+void CBrindleDlg::OnExit() { Send(WM_CLOSE); }
 
 void CBrindleDlg::EnableApply() { m_applyButton.EnableWindow(true); }
 

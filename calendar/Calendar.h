@@ -1,8 +1,35 @@
-// CCalendar: the calendar settings, the canvas of the wallpaper being composed and the record of
-// the day-of-month tray icon.
+// CCalendar: the calendar settings, the canvas of the wallpaper being composed with its monitor
+// list, and the record of the day-of-month tray icon.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+
+// One display monitor of a composition.
+class CMonitor : public CObject {
+public:
+    CMonitor() = default;
+    ~CMonitor() override = default;
+
+    void Attach(HMONITOR monitor) { m_hMonitor = monitor; }
+    // The monitor's full rectangle in virtual-screen coordinates; empty when unknown.
+    void GetMonitorRect(RECT& rect) const;
+
+    HMONITOR m_hMonitor = nullptr;
+};
+
+// Process-wide labels of the month sheet: display order for the days, January first for the months.
+extern wchar_t g_dayAbbrevs[7][4];
+extern wchar_t g_monthNames[12][20];
+
+// Fills the name tables from strings 176 and 177 for the week start given.
+void LoadCalendarNames(BOOL weekStartsOnSunday);
 
 class CCalendar {
 public:
@@ -12,12 +39,52 @@ public:
     CCalendar& operator=(const CCalendar&) = delete;
 
     void SetOwner(HWND owner) { m_hOwner = owner; }
-    HWND Owner() const { return m_hOwner; }
-
     void LoadSettings();
+
+    // One composition: the canvas, a picture per cell, then the calendar and the file.
+    void PrepareCanvas();
+    void ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
+                        int rows);
+    void FinishWallpaper();
+
+    // The picture's bitmap, owned by the caller, and its size in HIMETRIC; null on any failure.
+    HBITMAP LoadPictureFile(const std::wstring& path, int& width, int& height);
+    static bool WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path);
+
     // Rebuilds the day icon and the date tooltip of the tray icon.
     void UpdateDayIcon();
 
-private:
+    // The monitors of the composition in progress (empty between compositions).
+    size_t MonitorCount() const { return m_monitors.size(); }
+    // The file the last FinishWallpaper wrote, or would have written.
+    const std::wstring& WallpaperFile() const { return m_wallpaperFile; }
+
     HWND m_hOwner;
+    NOTIFYICONDATAW m_trayData{};
+    HICON m_hDayIcon = nullptr;
+    HBITMAP m_hCanvas = nullptr;
+    std::wstring m_fontName;
+    int32_t m_textSize = 0;
+    COLORREF m_textColor = 0;
+    COLORREF m_backColor = 0;
+    int32_t m_startX = 0;
+    int32_t m_startY = 0;
+    int32_t m_transparency = 0;
+    int32_t m_canvasWidth = 0;
+    int32_t m_canvasHeight = 0;
+    HDC m_hCanvasDC = nullptr;
+    HDC m_hWindowDC = nullptr;
+    int32_t m_transparentBack = 0;
+    int32_t m_weekStartsOnSunday = 0;
+    int32_t m_enabled = 0;
+    std::vector<CMonitor*> m_monitors;
+
+private:
+    void ReleaseCanvas();
+    void DeleteMonitors();
+
+    std::wstring m_wallpaperFile;
 };
+
+// Where the wallpaper file goes: the system directory followed by "\Quillon.bmp".
+std::wstring SystemWallpaperPath();

@@ -1,11 +1,72 @@
-// The calendar object. The settings, names, month sheet and day icon arrive with the calendar
-// and tray work; until then the object only knows its owner window.
+// The calendar object: its settings from the registry, its names from the string table.
 #include "calendar/Calendar.h"
+
+#include "app/ConfigKeys.h"
+#include "app/Registry.h"
+#include "calendar/CalendarNames.h"
+#include "platform/TextConvert.h"
+#include "resources/ResourceIds.h"
+#include "translation/Translator.h"
+
+wchar_t g_dayAbbrevs[7][4] = {L"Lun", L"Mar", L"Mer", L"Jeu", L"Ven", L"Sam", L"Dim"};
+wchar_t g_monthNames[12][20] = {L"Janvier", L"F\u00e9vrier", L"Mars",      L"Avril",   L"Mai",      L"Juin",
+                                L"Juillet", L"Ao\u00fbt",    L"Septembre", L"Octobre", L"Novembre", L"D\u00e9cembre"};
+
+void LoadCalendarNames(BOOL weekStartsOnSunday)
+{
+    // wchar_t and char16_t are both UTF-16 here; the tables are filled in place.
+    calendar::FillDaySlots(reinterpret_cast<char16_t(*)[4]>(g_dayAbbrevs),
+                           platform::ToU16(g_translator.LoadText(IDS_DAY_ABBREVS)), weekStartsOnSunday != FALSE);
+    calendar::FillMonthSlots(reinterpret_cast<char16_t(*)[20]>(g_monthNames),
+                             platform::ToU16(g_translator.LoadText(IDS_MONTH_NAMES)));
+}
 
 CCalendar::CCalendar(HWND owner) : m_hOwner(owner) { LoadSettings(); }
 
-CCalendar::~CCalendar() = default;
+CCalendar::~CCalendar()
+{
+    // A composition cut short still owns its canvas; monitors are freed after every render.
+    ReleaseCanvas();
+    DeleteMonitors();
+}
 
-void CCalendar::LoadSettings() {}
+void CCalendar::LoadSettings()
+{
+    const auto dword = [](const wchar_t* name, int32_t fallback) {
+        return ReadRegistryDword(config::kConfigurationKey, name, fallback, HKEY_CURRENT_USER);
+    };
+    m_fontName = ReadRegistryString(config::kConfigurationKey, config::kFontName, config::kDefaultFontName,
+                                    HKEY_CURRENT_USER);
+    m_textSize = dword(config::kTextSize, config::kDefaultTextSize);
+    m_textColor = static_cast<COLORREF>(dword(config::kTextColor, config::kDefaultTextColor));
+    m_backColor = static_cast<COLORREF>(dword(config::kBackColor, config::kDefaultBackColor));
+    m_transparency = dword(config::kTransparency, config::kDefaultTransparency);
+    m_transparentBack = dword(config::kBackgroundTransparency, 0);
+    m_weekStartsOnSunday = dword(config::kWeekStartOnSunday, 0);
+    m_enabled = dword(config::kEnableCalendar, 0);
+    m_startX = dword(config::kStartX, config::kDefaultStartX);
+    m_startY = dword(config::kStartY, config::kDefaultStartY);
+}
 
-void CCalendar::UpdateDayIcon() {}
+void CCalendar::ReleaseCanvas()
+{
+    if (m_hCanvasDC) {
+        DeleteDC(m_hCanvasDC);
+        m_hCanvasDC = nullptr;
+    }
+    if (m_hCanvas) {
+        DeleteObject(m_hCanvas);
+        m_hCanvas = nullptr;
+    }
+    if (m_hWindowDC) {
+        ReleaseDC(m_hOwner, m_hWindowDC);
+        m_hWindowDC = nullptr;
+    }
+}
+
+void CCalendar::DeleteMonitors()
+{
+    for (CMonitor* monitor : m_monitors)
+        delete monitor;
+    m_monitors.clear();
+}

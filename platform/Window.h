@@ -26,11 +26,11 @@ public:
     bool IsWindowVisible() const { return ::IsWindowVisible(m_hWnd) != FALSE; }
     bool IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd) != FALSE; }
     void EnableWindow(bool enable) const { ::EnableWindow(m_hWnd, enable ? TRUE : FALSE); }
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
-    bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
         return ::PostMessageW(m_hWnd, message, wParam, lParam) != FALSE;
     }

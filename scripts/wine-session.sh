@@ -5,7 +5,8 @@
 #
 #   scripts/wine-session.sh [--xephyr] [--prefix DIR] [--keep-prefix] command args...
 #
-# --xephyr  runs Xephyr with two Xinerama screens (1280x1024 and 800x600) inside the Xvfb.
+# --xephyr  runs Xephyr with two Xinerama screens side by side inside the Xvfb, the primary left:
+#           QUILLON_XEPHYR_SCREENS, by default "1366x768 1280x1024".
 # The command sees DISPLAY, WINEPREFIX, WINEDEBUG and QUILLON_DISPLAY_NUMBER.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ root_dir=$(cd "$(dirname "$0")/.." && pwd)
 prefix="$root_dir/build/wine/prefix"
 keep_prefix=0
 xephyr=0
-screen=${QUILLON_SCREEN:-1280x1024x24}
+screen=${QUILLON_SCREEN:-1920x1080x24}
 while [ $# -gt 0 ]; do
     case "$1" in
         --xephyr) xephyr=1; shift ;;
@@ -62,7 +63,9 @@ start_x() { # server args...
 start_x Xvfb -screen 0 "$screen" -nolisten tcp
 export DISPLAY=":$display_number"
 if [ "$xephyr" = 1 ]; then
-    start_x Xephyr +xinerama -screen 1280x1024 -screen 800x600 -nolisten tcp
+    xephyr_args=()
+    for size in ${QUILLON_XEPHYR_SCREENS:-1366x768 1280x1024}; do xephyr_args+=(-screen "$size"); done
+    start_x Xephyr +xinerama "${xephyr_args[@]}" -nolisten tcp
     export DISPLAY=":$display_number"
 fi
 export QUILLON_DISPLAY_NUMBER=$display_number

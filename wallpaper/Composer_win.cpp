@@ -1,0 +1,279 @@
+// Composition of the virtual-screen canvas: the monitor list, the canvas, one picture per cell,
+// the picture loader and the BMP writer.
+#include <objbase.h>
+#include <ocidl.h>
+#include <olectl.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "calendar/Calendar.h"
+#include "platform/Handles.h"
+#include "wallpaper/BmpFormat.h"
+#include "wallpaper/CellGeometry.h"
+
+using platform::ComPtr;
+using platform::SelectGuard;
+using platform::UniqueBitmap;
+using platform::UniqueBrush;
+using platform::UniqueHandle;
+using platform::UniqueMemoryDC;
+
+void CMonitor::GetMonitorRect(RECT& rect) const
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (m_hMonitor && GetMonitorInfoW(m_hMonitor, &info))
+        rect = info.rcMonitor;
+    else
+        rect = RECT{};
+}
+
+namespace {
+
+struct MonitorSlots {
+    std::vector<CMonitor*>* monitors;
+    size_t next;
+};
+
+// Stores each monitor in the next free slot; a monitor beyond the slots the system announced is
+// not stored.
+BOOL CALLBACK MonitorEnumProc(HMONITOR handle, HDC, LPRECT, LPARAM parameter)
+{
+    auto* slots = reinterpret_cast<MonitorSlots*>(parameter);
+    if (slots->next >= slots->monitors->size())
+        return TRUE;
+    auto monitor = std::make_unique<CMonitor>();
+    monitor->Attach(handle);
+    (*slots->monitors)[slots->next++] = monitor.release();
+    return TRUE;
+}
+
+void FillWithDesktopColour(HDC dc, int width, int height)
+{
+    UniqueBrush brush(CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)));
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, brush.Get());
+}
+
+// Draws the picture (in pictureDC, pw x ph) into the cell (cellDC, cw x ch) by its style.
+void DrawByStyle(HDC cellDC, HDC pictureDC, int style, int pw, int ph, int cw, int ch)
+{
+    using Kind = wallpaper::Placement::Kind;
+    const wallpaper::Placement placement = wallpaper::PlacePicture(style, pw, ph, cw, ch);
+    const auto& d = placement.destination;
+    switch (placement.kind) {
+    case Kind::kNothing:
+        break;
+    case Kind::kCopy:
+        BitBlt(cellDC, d.left, d.top, pw, ph, pictureDC, 0, 0, SRCCOPY);
+        break;
+    case Kind::kStretch:
+        StretchBlt(cellDC, d.left, d.top, d.Width(), d.Height(), pictureDC, 0, 0, pw, ph, SRCCOPY);
+        break;
+    case Kind::kTiles: {
+        // Unscaled tiles from the cell's corner: the first tile, then the filled part copied
+        // onto itself, doubling, which gives the same pixels as one copy per tile.
+        BitBlt(cellDC, 0, 0, pw, ph, pictureDC, 0, 0, SRCCOPY);
+        for (int filled = pw; filled < cw; filled *= 2)
+            BitBlt(cellDC, filled, 0, filled, ph, cellDC, 0, 0, SRCCOPY);
+        for (int filled = ph; filled < ch; filled *= 2)
+            BitBlt(cellDC, 0, filled, cw, filled, cellDC, 0, 0, SRCCOPY);
+        break;
+    }
+    }
+}
+
+// The whole file in one movable memory block, owned by a stream that frees it on release.
+ComPtr<IStream> ReadFileIntoStream(const std::wstring& path)
+{
+    ComPtr<IStream> stream;
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        file.Release();
+        return stream;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF)
+        return stream;
+    const DWORD bytes = static_cast<DWORD>(size.QuadPart);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!block)
+        return stream;
+    void* data = GlobalLock(block);
+    DWORD read = 0;
+    const bool complete = data && ReadFile(file.Get(), data, bytes, &read, nullptr) && read == bytes;
+    if (data)
+        GlobalUnlock(block);
+    if (!complete || FAILED(CreateStreamOnHGlobal(block, TRUE, stream.Put()))) {
+        GlobalFree(block);
+        stream.Reset();
+    }
+    return stream;
+}
+
+HBITMAP DecodeWithOle(IStream* stream, LONG bytes, int& width, int& height)
+{
+    ComPtr<IPicture> picture;
+    if (FAILED(OleLoadPicture(stream, bytes, FALSE, IID_IPicture, picture.PutVoid())) || !picture)
+        return nullptr;
+    OLE_HANDLE handle = 0;
+    if (FAILED(picture->get_Handle(&handle)) || !handle)
+        return nullptr;
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    width = 0;
+    height = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&h);
+    width = w;
+    height = h;
+    HANDLE copy = CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0);
+    return static_cast<HBITMAP>(copy);
+}
+
+// GDI+ reads what the OLE loader refuses (PNG among others); its size goes out in HIMETRIC at
+// the display's resolution, so that the caller's conversion gives the pixels back.
+HBITMAP DecodeWithGdiPlus(IStream* stream, HDC reference, int& width, int& height)
+{
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromStream(stream));
+    if (!image || image->GetLastStatus() != Gdiplus::Ok)
+        return nullptr;
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    HBITMAP bitmap = nullptr;
+    if (image->GetHBITMAP(Gdiplus::Color(GetRValue(desktop), GetGValue(desktop), GetBValue(desktop)), &bitmap) !=
+            Gdiplus::Ok ||
+        !bitmap)
+        return nullptr;
+    width = MulDiv(static_cast<int>(image->GetWidth()), 2540, GetDeviceCaps(reference, LOGPIXELSX));
+    height = MulDiv(static_cast<int>(image->GetHeight()), 2540, GetDeviceCaps(reference, LOGPIXELSY));
+    return bitmap;
+}
+
+} // namespace
+
+std::wstring SystemWallpaperPath()
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetSystemDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder) + L"\\Quillon.bmp";
+}
+
+void CCalendar::PrepareCanvas()
+{
+    if (m_hCanvas) {
+        DeleteObject(m_hCanvas);
+        m_hCanvas = nullptr;
+    }
+    m_canvasWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (!m_hWindowDC)
+        m_hWindowDC = GetDC(m_hOwner);
+
+    for (CMonitor* monitor : m_monitors)
+        delete monitor;
+    m_monitors.assign(static_cast<size_t>(std::max(GetSystemMetrics(SM_CMONITORS), 0)), nullptr);
+    MonitorSlots slots{&m_monitors, 0};
+    EnumDisplayMonitors(nullptr, nullptr, MonitorEnumProc, reinterpret_cast<LPARAM>(&slots));
+    // Slots the enumeration did not reach stay out of the list.
+    m_monitors.resize(slots.next);
+
+    if (m_hCanvasDC)
+        DeleteDC(m_hCanvasDC);
+    m_hCanvasDC = CreateCompatibleDC(m_hWindowDC);
+    m_hCanvas = CreateCompatibleBitmap(m_hWindowDC, m_canvasWidth, m_canvasHeight);
+    if (!m_hCanvasDC || !m_hCanvas) {
+        ReleaseCanvas();
+        return;
+    }
+    SelectObject(m_hCanvasDC, m_hCanvas);
+    FillWithDesktopColour(m_hCanvasDC, m_canvasWidth, m_canvasHeight);
+}
+
+void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
+                               int rows)
+{
+    if (!m_hCanvas)
+        return;
+    if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size())
+        throw std::invalid_argument("monitor index outside the monitor list");
+    SetStretchBltMode(m_hCanvasDC, HALFTONE);
+    UniqueMemoryDC pictureDC(CreateCompatibleDC(m_hWindowDC));
+
+    RECT monitorRect{};
+    m_monitors[static_cast<size_t>(monitor)]->GetMonitorRect(monitorRect);
+    const platform::Rect cell = wallpaper::CellRect(
+        {monitorRect.left, monitorRect.top, monitorRect.right, monitorRect.bottom}, column, row, columns, rows);
+    const int cw = cell.Width();
+    const int ch = cell.Height();
+
+    int himetricWidth = 0;
+    int himetricHeight = 0;
+    UniqueBitmap picture(LoadPictureFile(path, himetricWidth, himetricHeight));
+    if (!picture || !pictureDC || cw <= 0 || ch <= 0)
+        return;
+    SelectGuard pictureSelected(pictureDC.Get(), picture.Get());
+    const int pw = MulDiv(himetricWidth, GetDeviceCaps(m_hWindowDC, LOGPIXELSX), 2540);
+    const int ph = MulDiv(himetricHeight, GetDeviceCaps(m_hWindowDC, LOGPIXELSY), 2540);
+
+    UniqueMemoryDC cellDC(CreateCompatibleDC(m_hWindowDC));
+    UniqueBitmap cellBitmap(CreateCompatibleBitmap(m_hWindowDC, cw, ch));
+    if (!cellDC || !cellBitmap)
+        return;
+    SelectGuard cellSelected(cellDC.Get(), cellBitmap.Get());
+    FillWithDesktopColour(cellDC.Get(), cw, ch);
+    SetStretchBltMode(cellDC.Get(), HALFTONE);
+    SetBrushOrgEx(cellDC.Get(), 0, 0, nullptr);
+
+    DrawByStyle(cellDC.Get(), pictureDC.Get(), style, pw, ph, cw, ch);
+
+    for (const platform::Offset& at : wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight))
+        BitBlt(m_hCanvasDC, at.x, at.y, cw, ch, cellDC.Get(), 0, 0, SRCCOPY);
+}
+
+HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& height)
+{
+    ComPtr<IStream> stream = ReadFileIntoStream(path);
+    if (!stream)
+        return nullptr;
+    STATSTG stat{};
+    const LONG bytes = SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) ? static_cast<LONG>(stat.cbSize.QuadPart) : 0;
+    if (HBITMAP bitmap = DecodeWithOle(stream.Get(), bytes, width, height))
+        return bitmap;
+    if (m_hWindowDC)
+        return DecodeWithGdiPlus(stream.Get(), m_hWindowDC, width, height);
+    platform::WindowDC screen(nullptr);
+    return DecodeWithGdiPlus(stream.Get(), screen.Get(), width, height);
+}
+
+bool CCalendar::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"wb"), fclose);
+    if (!file)
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biBitCount = 0;
+    if (!GetDIBits(dc, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS))
+        return false;
+    // The format query may ask for masks; the file carries plain RGB without any.
+    info.bmiHeader.biCompression = BI_RGB;
+    const LONG height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biSizeImage = wallpaper::BmpRowSize(info.bmiHeader.biWidth, info.bmiHeader.biBitCount) *
+                                 static_cast<uint32_t>(height);
+    const auto header = wallpaper::BmpFileHeader(info.bmiHeader.biSizeImage);
+    std::vector<uint8_t> pixels(info.bmiHeader.biSizeImage);
+    if (pixels.empty() || !GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS))
+        return false;
+    return fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
+           fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
+           fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
+}
