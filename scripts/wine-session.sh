@@ -11,7 +11,8 @@
 set -euo pipefail
 
 root_dir=$(cd "$(dirname "$0")/.." && pwd)
-prefix="$root_dir/build/wine/prefix"
+# A prefix of its own for every session, so that two sessions never meet.
+prefix="$root_dir/build/wine/prefix.$$"
 keep_prefix=0
 xephyr=0
 screen=${QUILLON_SCREEN:-1920x1080x24}
@@ -40,6 +41,7 @@ cleanup() {
         timeout 10 tail --pid="$pid" -f /dev/null 2>/dev/null || kill -9 "$pid" 2>/dev/null
     done
     [ -n "${fd_file:-}" ] && rm -f "$fd_file"
+    [ "$keep_prefix" = 0 ] && [ -n "${prefix:-}" ] && rm -rf "$prefix"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -81,6 +83,9 @@ wineserver -f -p >/dev/null 2>&1 &
 wineserver_pid=$!
 pids+=($wineserver_pid)
 timeout 180 wineboot -i >/dev/null 2>&1 || { echo "wine-session: wineboot failed" >&2; exit 1; }
+# Without a window manager, every window that is hidden or destroyed waits for one; unmanaged
+# windows do not.
+timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 if [ "$xephyr" = 1 ]; then
     # Monitors come from Xinerama only when XRandR is off.
     timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1

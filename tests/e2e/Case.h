@@ -1,0 +1,81 @@
+// The frame every end-to-end case shares: a clean profile, one run of Quillon.exe, its main dialog.
+#pragma once
+
+#include "Driver.h"
+
+#include <string>
+
+namespace e2e {
+
+// Control ids of the main dialog.
+namespace ctl {
+inline constexpr int kOk = IDOK;
+inline constexpr int kPositionX = 1001;
+inline constexpr int kPositionY = 1002;
+inline constexpr int kBrowseFirst = 1006;
+inline constexpr int kBrowseSecond = 1009;
+inline constexpr int kQueue = 1013;
+inline constexpr int kApply = 1015;
+inline constexpr int kPlacement = 1016;
+inline constexpr int kResolution = 1019;
+inline constexpr int kColourDepth = 1020;
+inline constexpr int kTransparency = 1022;
+inline constexpr int kRandomize = 1024;
+inline constexpr int kTransparentBackground = 1026;
+inline constexpr int kCancel = 1042;  // brings the stored values back; does not end the program
+inline constexpr int kMainMarker = 1066;
+inline constexpr int kEnableCalendar = 1073;
+inline constexpr int kRows = 1075;
+inline constexpr int kRowsUpDown = 1076;
+inline constexpr int kColsUpDown = 1077;
+inline constexpr int kCols = 1079;
+inline constexpr int kWeekStartsOnSunday = 1080;
+}  // namespace ctl
+
+inline profile::Value Dword(DWORD v) { return profile::Value::Dword(v); }
+inline profile::Value Sz(std::wstring v) { return profile::Value::String(std::move(v)); }
+inline profile::Value Absent() { return profile::Value::Absent(); }
+
+// A user who has run the program before: no first-run dialog comes up.
+inline const profile::Entries kReturningUser = {{L"RunAtStartup", Dword(1)}};
+
+// Names a table's test after its row: every row type has a `name` fit for a test name.
+struct CaseName {
+    template <class Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};
+
+// A new case is a few lines on this fixture, e.g.
+//
+//   TEST_F(QuillonCase, ApplyKeepsTheRows) {
+//       ASSERT_TRUE(LaunchShown({{L"NbRows", Dword(2)}}));
+//       ASSERT_TRUE(dlg.SetText(ctl::kRows, L"4"));
+//       ASSERT_TRUE(dlg.Click(ctl::kApply));
+//       EXPECT_EQ(profile::WaitFor(L"NbRows", Dword(4)), Dword(4));
+//   }
+//
+// or one more row in a table: kCommandLines, kChanges, kRefusedEntries.
+class QuillonCase : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes `seed` over the clean profile, starts Quillon.exe with `arguments` and waits for its
+    // main dialog to be there and visible, into `dlg`.
+    testing::AssertionResult Launch(const std::wstring& arguments, const profile::Entries& seed = {});
+    // A returning user's "-noexit" run, which keeps the dialog on screen: also waits until the
+    // dialog has a size. `seed` comes on top of kReturningUser.
+    testing::AssertionResult LaunchShown(const profile::Entries& seed = {});
+
+    // Parked: moved to the notification area, a window rectangle of no size.
+    bool Parked() const { return dlg.Bounds().Empty(); }
+    // Waits for the dialog to park; the failure prints where it still is.
+    testing::AssertionResult WaitParked(Millis timeout = kStepWait) const;
+
+    App app;
+    Dialog dlg;
+};
+
+}  // namespace e2e
