@@ -1,0 +1,16 @@
+// The two ways of counting the time left until midnight; they agree for every time of day.
+#include "app/MidnightDelay.h"
+
+namespace app {
+
+uint32_t MillisecondsToMidnightAtStart(int hour, int minute, int second)
+{
+    return static_cast<uint32_t>(86400000 - (hour * 3600 + minute * 60 + second) * 1000);
+}
+
+uint32_t MillisecondsToMidnightAtTick(int hour, int minute, int second)
+{
+    return static_cast<uint32_t>((((24 - hour) * 60 - minute) * 60 - second) * 1000);
+}
+
+} // namespace app
