@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/MenuvaneBinding.h"
+#include "app/Messages.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
@@ -19,18 +20,6 @@ class CCalendar;
 class CClock;
 struct IActiveDesktop;
 
-// Private messages of the main dialog.
-constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
-constexpr UINT WM_OPENOPTIONS = WM_USER + 2;
-constexpr UINT WM_PARKTOTRAY = WM_USER + 3;
-
-// Window timers of the main dialog.
-constexpr UINT_PTR kRotationTimerId = 1;
-constexpr UINT_PTR kRestoreDesktopTimerId = 2;
-constexpr UINT_PTR kMidnightTimerId = 3;
-
-// The icon id of the program's one tray icon.
-constexpr UINT kTrayIconId = 108;
 
 class CBrindleDlg : public platform::CDialog {
 public:
@@ -88,10 +77,16 @@ private:
 
     // Shell integration and tray.
     LRESULT ParkToTray();
+    void OnShowDesktop();
+    void ShowDesktopBitmap(int bitmapId);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void ShowFromTray();
+    void OnTaskbarCreated();
+
+    // Timers, and the clock changing under them.
     void OnTimer(UINT_PTR timerId);
     void ArmMidnightTimer();
+    void OnClockMoved();
 
     // Options.
     void OnOptions();
@@ -132,6 +127,9 @@ private:
     bool m_parkedOnce = false;
     UINT_PTR m_rotationTimerId = 0;
     uint32_t m_desktopShown = 1;
+    // The local date of the last wallpaper application, to tell a new day after sleep or a clock
+    // change.
+    int m_lastApplicationDay = 0;
     MenuvaneBinding m_menuvane;
     platform::UniqueImageList m_treeImages;
 

@@ -54,6 +54,13 @@ std::wstring ProgramPath()
     return path;
 }
 
+// The shell broadcasts this when its taskbar is created anew.
+UINT TaskbarCreatedMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 // Controls that follow the calendar's "Enable" check box.
 constexpr int kCalendarControls[] = {IDC_START_X,           IDC_START_Y,        IDC_FONT_BUTTON,
                                      IDC_BACK_COLOR_BUTTON, IDC_TRANSPARENCY,   IDC_TRANSPARENT_BACK,
@@ -409,6 +416,11 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
             return false;
         OnCalendarEnable();
         return true;
+    case IDC_SHOW_DESKTOP:
+        if (code != BN_CLICKED)
+            return false;
+        OnShowDesktop();
+        return true;
     default:
         return false;
     }
@@ -444,7 +456,21 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_PARKTOTRAY:
         result = ParkToTray();
         return true;
+    case WM_TIMECHANGE:
+        OnClockMoved();
+        result = 0;
+        return true;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+            OnClockMoved();
+        result = TRUE;
+        return true;
     default:
+        if (message == TaskbarCreatedMessage()) {
+            OnTaskbarCreated();
+            result = 0;
+            return true;
+        }
         return false;
     }
 }

@@ -1,61 +1,91 @@
-// The notification area's rectangle and the parking of the main dialog there.
+// The notification area's rectangle, the parking of the main dialog there, the desktop icon view,
+// the shell's minimize-all and the show-desktop button.
 #include "app/ShellIntegration.h"
 
+#include <oleauto.h>
 #include <shellapi.h>
 
+#include <vector>
+
 #include "app/BrindleDlg.h"
+#include "app/TrayGeometry.h"
+#include "platform/Handles.h"
+#include "platform/TextConvert.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
-struct TraySearch {
-    RECT* rect;
-};
+platform::Rect FromRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT ToRect(const platform::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-BOOL CALLBACK FindTrayChild(HWND window, LPARAM parameter)
+BOOL CALLBACK CollectChild(HWND window, LPARAM parameter)
 {
-    auto* search = reinterpret_cast<TraySearch*>(parameter);
+    auto* children = reinterpret_cast<std::vector<app::ChildWindow>*>(parameter);
     wchar_t className[256] = {};
     GetClassNameW(window, className, 255);
-    if (lstrcmpW(className, L"TrayNotifyWnd") == 0) {
-        GetWindowRect(window, search->rect);
-        return TRUE;
-    }
-    if (lstrcmpW(className, L"TrayClockWClass") == 0) {
-        RECT clock{};
-        GetWindowRect(window, &clock);
-        // A clock above the lower end of the area means a vertical taskbar.
-        if (clock.bottom < search->rect->bottom - 5)
-            search->rect->top = clock.bottom;
-        else
-            search->rect->right = clock.left;
-        return FALSE;
-    }
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    children->push_back({platform::ToU16(className), FromRect(rect)});
     return TRUE;
 }
 
 } // namespace
 
+RECT TrayRectOfTaskbar(HWND taskbar)
+{
+    RECT bar{};
+    GetWindowRect(taskbar, &bar);
+    // The enumeration lists every descendant, parents before their children.
+    std::vector<app::ChildWindow> children;
+    EnumChildWindows(taskbar, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return ToRect(app::TrayRectFromTaskbar(FromRect(bar), children));
+}
+
 void GetTrayNotifyRect(RECT& rect)
 {
     if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
-        GetWindowRect(taskbar, &rect);
-        TraySearch search{&rect};
-        EnumChildWindows(taskbar, FindTrayChild, reinterpret_cast<LPARAM>(&search));
+        rect = TrayRectOfTaskbar(taskbar);
         return;
     }
     APPBARDATA bar{};
     bar.cbSize = sizeof(bar);
     if (SHAppBarMessage(ABM_GETTASKBARPOS, &bar)) {
-        const RECT& r = bar.rc;
-        if (bar.uEdge == ABE_LEFT || bar.uEdge == ABE_RIGHT)
-            rect = RECT{r.left, r.bottom - 100, r.right, r.bottom - 16};
-        else
-            rect = RECT{r.right - 100, r.top, r.right - 16, r.bottom};
+        rect = ToRect(app::TrayRectFromAppBar(FromRect(bar.rc), bar.uEdge == ABE_LEFT || bar.uEdge == ABE_RIGHT));
         return;
     }
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &rect, 0);
-    rect.left = rect.right - 150;
-    rect.top = rect.bottom - 30;
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    rect = ToRect(app::TrayRectFromWorkArea(FromRect(workArea)));
+}
+
+HWND FindDesktopIconView()
+{
+    // Class names compare without regard to case; an empty title matches only an empty title.
+    HWND desktop = FindWindowExW(nullptr, nullptr, L"ProgMan", L"Program Manager");
+    HWND view = FindWindowExW(desktop, nullptr, L"SHELLDLL_DefView", L"");
+    return FindWindowExW(view, nullptr, L"SysListView32", L"FolderView");
+}
+
+void ShellMinimizeAll(BOOL minimize)
+{
+    CLSID shell{};
+    if (FAILED(CLSIDFromProgID(L"Shell.Application", &shell)))
+        return;
+    platform::ComPtr<IUnknown> object;
+    if (FAILED(CoCreateInstance(shell, nullptr, CLSCTX_SERVER, IID_IUnknown, object.PutVoid())))
+        return;
+    platform::ComPtr<IDispatch> automation;
+    if (FAILED(object->QueryInterface(IID_IDispatch, automation.PutVoid())))
+        return;
+    // The shell spells the second method so.
+    wchar_t name[] = L"UndoMinimizeALL";
+    wchar_t minimizeName[] = L"MinimizeAll";
+    LPOLESTR names[] = {minimize ? minimizeName : name};
+    DISPID method = 0;
+    if (FAILED(automation->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &method)))
+        return;
+    DISPPARAMS none{};
+    automation->Invoke(method, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
 }
 
 LRESULT CBrindleDlg::ParkToTray()
@@ -71,4 +101,30 @@ LRESULT CBrindleDlg::ParkToTray()
     SetWindowPos(m_hWnd, nullptr, tray.left, tray.top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     DrawAnimatedRects(m_hWnd, IDANI_CAPTION, &m_restoreRect, &tray);
     return 1;
+}
+
+void CBrindleDlg::ShowDesktopBitmap(int bitmapId)
+{
+    HANDLE bitmap = LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_SHARED);
+    m_showDesktopButton.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+}
+
+void CBrindleDlg::OnShowDesktop()
+{
+    HWND icons = FindDesktopIconView();
+    if (m_desktopShown == 1) {
+        ShellMinimizeAll(TRUE);
+        OnCancelChanges();
+        if (icons)
+            ShowWindow(icons, SW_HIDE);
+        ShowDesktopBitmap(IDB_DESKTOP_ICONS);
+        SetTimer(m_hWnd, kRestoreDesktopTimerId, kRestoreDesktopMilliseconds, nullptr);
+    } else {
+        if (icons)
+            ShowWindow(icons, SW_SHOW);
+        ShellMinimizeAll(FALSE);
+        SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ShowDesktopBitmap(IDB_DESKTOP_EMPTY);
+    }
+    m_desktopShown = m_desktopShown == 1 ? 0 : 1;
 }

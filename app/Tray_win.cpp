@@ -1,7 +1,68 @@
-// The tray icon's mouse handling and the return of the dialog from the tray.
+// The tray icon's mouse handling, its context menu and the return of the dialog from the tray.
+#include "app/AppGlobals.h"
 #include "app/BrindleDlg.h"
+#include "app/ConfigKeys.h"
+#include "app/Registry.h"
+#include "app/ShellIntegration.h"
+#include "calendar/Calendar.h"
+#include "platform/Handles.h"
+#include "resources/ResourceIds.h"
+#include "translation/Translator.h"
 
-// The context menu and the double click arrive with the tray work; until then the icon only shows.
-LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM) { return 1; }
+LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
+{
+    switch (static_cast<UINT>(lParam)) {
+    case WM_LBUTTONDBLCLK:
+        SetForegroundWindow(m_hWnd);
+        ShowFromTray();
+        break;
+    case WM_RBUTTONUP: {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        HINSTANCE module = g_hInstance ? g_hInstance : GetModuleHandleW(nullptr);
+        platform::UniqueMenu menu(LoadMenuW(module, MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+        if (!menu)
+            break;
+        g_translator.TranslateMenu(menu.Get(), IDR_TRAY_MENU);
+        HMENU popup = GetSubMenu(menu.Get(), 0);
+        SetMenuDefaultItem(popup, ID_TRAY_CONFIGURE, FALSE);
+        // Without the foreground the menu would not close when the user clicks elsewhere.
+        SetForegroundWindow(m_hWnd);
+        TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+        Post(WM_NULL);
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
 
-void CBrindleDlg::ShowFromTray() {}
+void CBrindleDlg::ShowFromTray()
+{
+    m_currentImage = ReadRegistryDword(config::kConfigurationKey, config::kCurrentImage, 0, HKEY_CURRENT_USER);
+    const LRESULT items = m_queueList.Send(LB_GETCOUNT);
+    for (LRESULT i = 0; i < items; ++i)
+        m_queueList.Send(LB_SETSEL, i == m_currentImage, i);
+    ::SetFocus(m_queueList.GetSafeHwnd());
+    OnQueueSelChange();
+
+    // Before the first park there is no place to come back to: the dialog stays and comes forward.
+    if (!m_parkedOnce) {
+        SetForegroundWindow(m_hWnd);
+        BringWindowToTop(m_hWnd);
+        return;
+    }
+    RECT tray{};
+    GetTrayNotifyRect(tray);
+    DrawAnimatedRects(m_hWnd, IDANI_CAPTION, &tray, &m_restoreRect);
+    MoveWindow(m_hWnd, m_restoreRect.left, m_restoreRect.top, m_restoreRect.right - m_restoreRect.left,
+               m_restoreRect.bottom - m_restoreRect.top, TRUE);
+}
+
+void CBrindleDlg::OnTaskbarCreated()
+{
+    // A restarted shell has forgotten every icon.
+    Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
+    m_pCalendar->UpdateDayIcon();
+}

@@ -11,6 +11,7 @@
 #include "app/ConfigKeys.h"
 #include "app/Registry.h"
 #include "calendar/Calendar.h"
+#include "platform/LocalTime.h"
 #include "platform/Window.h"
 #include "wallpaper/QueuePicking.h"
 
@@ -69,6 +70,8 @@ void SetThroughSystemParameters(const std::wstring& path)
 
 void CBrindleDlg::ApplyWallpaper(int mode)
 {
+    const platform::LocalDateTime today = platform::CurrentLocalTime();
+    m_lastApplicationDay = (today.year * 100 + today.month) * 100 + today.day;
     m_pCalendar->LoadSettings();
     m_pCalendar->PrepareCanvas();
 

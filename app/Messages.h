@@ -1,0 +1,17 @@
+// Private messages, timers and the tray icon id of the main dialog, shared with the calendar's
+// tray record.
+#pragma once
+
+#include <windows.h>
+
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
+constexpr UINT WM_OPENOPTIONS = WM_USER + 2;
+constexpr UINT WM_PARKTOTRAY = WM_USER + 3;
+
+constexpr UINT_PTR kRotationTimerId = 1;
+constexpr UINT_PTR kRestoreDesktopTimerId = 2;
+constexpr UINT_PTR kMidnightTimerId = 3;
+constexpr UINT kRestoreDesktopMilliseconds = 120000;
+
+// The program's one tray icon, on the main dialog's window.
+constexpr UINT kTrayIconId = 108;
