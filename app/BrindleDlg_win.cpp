@@ -223,17 +223,17 @@ void CBrindleDlg::LoadDialogSettings()
 {
     m_lastPath = ReadRegistryString(config::kConfigurationKey, config::kLastPath, m_exeDir, HKEY_CURRENT_USER);
 
-    m_startX = static_cast<uint32_t>(ReadConfigDword(config::kStartX, config::kDefaultStartX));
-    m_startY = static_cast<uint32_t>(ReadConfigDword(config::kStartY, config::kDefaultStartY));
-    m_fontName = ReadRegistryString(config::kConfigurationKey, config::kFontName, config::kDefaultFontName,
-                                    HKEY_CURRENT_USER);
-    m_textSize = ReadConfigDword(config::kTextSize, config::kDefaultTextSize);
-    m_textColor = static_cast<COLORREF>(ReadConfigDword(config::kTextColor, config::kDefaultTextColor));
-    m_backColor = static_cast<COLORREF>(ReadConfigDword(config::kBackColor, config::kDefaultBackColor));
-    m_transparency = ReadConfigDword(config::kTransparency, config::kDefaultTransparency);
-    m_transparentBack = ReadConfigDword(config::kBackgroundTransparency, 0);
-    m_weekStartsOnSunday = ReadConfigDword(config::kWeekStartOnSunday, 0);
-    m_calendarEnabled = ReadConfigDword(config::kEnableCalendar, 0);
+    const CalendarSettings calendar = ReadCalendarSettings();
+    m_startX = static_cast<uint32_t>(calendar.startX);
+    m_startY = static_cast<uint32_t>(calendar.startY);
+    m_fontName = calendar.fontName;
+    m_textSize = calendar.textSize;
+    m_textColor = calendar.textColor;
+    m_backColor = calendar.backColor;
+    m_transparency = calendar.transparency;
+    m_transparentBack = calendar.transparentBack;
+    m_weekStartsOnSunday = calendar.weekStartsOnSunday;
+    m_calendarEnabled = calendar.enabled;
 
     m_runAtStartup = ReadConfigDword(config::kRunAtStartup, 1);
     m_thisOrAllUsers = ReadConfigDword(config::kThisOrAllUsers, 1);

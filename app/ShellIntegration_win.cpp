@@ -43,7 +43,11 @@ RECT TrayRectOfTaskbar(HWND taskbar)
 
 void GetTrayNotifyRect(RECT& rect)
 {
-    if (HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
+    // Wine keeps a hidden taskbar window of no size beside its own tray; such a window tells
+    // nothing about where the notification area is, so the shell is asked instead.
+    HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    RECT taskbarRect{};
+    if (taskbar && GetWindowRect(taskbar, &taskbarRect) && !IsRectEmpty(&taskbarRect)) {
         rect = TrayRectOfTaskbar(taskbar);
         return;
     }

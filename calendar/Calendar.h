@@ -24,6 +24,21 @@ public:
     HMONITOR m_hMonitor = nullptr;
 };
 
+// The calendar's settings as the registry holds them, each with its default.
+struct CalendarSettings {
+    std::wstring fontName;
+    int32_t textSize = 0;
+    COLORREF textColor = 0;
+    COLORREF backColor = 0;
+    int32_t transparency = 0;
+    int32_t transparentBack = 0;
+    int32_t weekStartsOnSunday = 0;
+    int32_t enabled = 0;
+    int32_t startX = 0;
+    int32_t startY = 0;
+};
+CalendarSettings ReadCalendarSettings();
+
 // Process-wide labels of the month sheet: display order for the days, January first for the months.
 extern wchar_t g_dayAbbrevs[7][4];
 extern wchar_t g_monthNames[12][20];

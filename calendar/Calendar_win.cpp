@@ -32,22 +32,39 @@ CCalendar::~CCalendar()
         DestroyIcon(m_hDayIcon);
 }
 
-void CCalendar::LoadSettings()
+CalendarSettings ReadCalendarSettings()
 {
     const auto dword = [](const wchar_t* name, int32_t fallback) {
         return ReadRegistryDword(config::kConfigurationKey, name, fallback, HKEY_CURRENT_USER);
     };
-    m_fontName = ReadRegistryString(config::kConfigurationKey, config::kFontName, config::kDefaultFontName,
-                                    HKEY_CURRENT_USER);
-    m_textSize = dword(config::kTextSize, config::kDefaultTextSize);
-    m_textColor = static_cast<COLORREF>(dword(config::kTextColor, config::kDefaultTextColor));
-    m_backColor = static_cast<COLORREF>(dword(config::kBackColor, config::kDefaultBackColor));
-    m_transparency = dword(config::kTransparency, config::kDefaultTransparency);
-    m_transparentBack = dword(config::kBackgroundTransparency, 0);
-    m_weekStartsOnSunday = dword(config::kWeekStartOnSunday, 0);
-    m_enabled = dword(config::kEnableCalendar, 0);
-    m_startX = dword(config::kStartX, config::kDefaultStartX);
-    m_startY = dword(config::kStartY, config::kDefaultStartY);
+    CalendarSettings settings;
+    settings.fontName = ReadRegistryString(config::kConfigurationKey, config::kFontName, config::kDefaultFontName,
+                                           HKEY_CURRENT_USER);
+    settings.textSize = dword(config::kTextSize, config::kDefaultTextSize);
+    settings.textColor = static_cast<COLORREF>(dword(config::kTextColor, config::kDefaultTextColor));
+    settings.backColor = static_cast<COLORREF>(dword(config::kBackColor, config::kDefaultBackColor));
+    settings.transparency = dword(config::kTransparency, config::kDefaultTransparency);
+    settings.transparentBack = dword(config::kBackgroundTransparency, 0);
+    settings.weekStartsOnSunday = dword(config::kWeekStartOnSunday, 0);
+    settings.enabled = dword(config::kEnableCalendar, 0);
+    settings.startX = dword(config::kStartX, config::kDefaultStartX);
+    settings.startY = dword(config::kStartY, config::kDefaultStartY);
+    return settings;
+}
+
+void CCalendar::LoadSettings()
+{
+    const CalendarSettings settings = ReadCalendarSettings();
+    m_fontName = settings.fontName;
+    m_textSize = settings.textSize;
+    m_textColor = settings.textColor;
+    m_backColor = settings.backColor;
+    m_transparency = settings.transparency;
+    m_transparentBack = settings.transparentBack;
+    m_weekStartsOnSunday = settings.weekStartsOnSunday;
+    m_enabled = settings.enabled;
+    m_startX = settings.startX;
+    m_startY = settings.startY;
 }
 
 void CCalendar::ReleaseCanvas()

@@ -38,21 +38,32 @@ void CDataExchange::Control(int id, CWnd& member)
     member.Attach(Item(id));
 }
 
+namespace {
+
+// Edit text both ways for either kind of decimal; a text that is no number of the kind fails.
+template <class Number, class Parse>
+bool ExchangeDecimal(const CDataExchange& dx, HWND control, Number& value, Parse parse)
+{
+    if (!dx.m_bSaveAndValidate) {
+        ::SetWindowTextW(control, ToWide(FormatDecimal(value)).c_str());
+        return true;
+    }
+    const auto parsed = parse(ToU16(GetWindowTextOf(control)));
+    if (!parsed)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+} // namespace
+
 void CDataExchange::Text(int id, int32_t& value)
 {
     if (m_failed)
         return;
     HWND control = Item(id);
-    if (m_bSaveAndValidate) {
-        const auto parsed = ParseSignedDecimal(ToU16(GetWindowTextOf(control)));
-        if (!parsed) {
-            Fail(control, kEnterInteger);
-            return;
-        }
-        value = *parsed;
-    } else {
-        ::SetWindowTextW(control, ToWide(FormatDecimal(value)).c_str());
-    }
+    if (!ExchangeDecimal(*this, control, value, ParseSignedDecimal))
+        Fail(control, kEnterInteger);
 }
 
 void CDataExchange::Text(int id, uint32_t& value)
@@ -60,16 +71,8 @@ void CDataExchange::Text(int id, uint32_t& value)
     if (m_failed)
         return;
     HWND control = Item(id);
-    if (m_bSaveAndValidate) {
-        const auto parsed = ParseUnsignedDecimal(ToU16(GetWindowTextOf(control)));
-        if (!parsed) {
-            Fail(control, kEnterPositiveInteger);
-            return;
-        }
-        value = *parsed;
-    } else {
-        ::SetWindowTextW(control, ToWide(FormatDecimal(value)).c_str());
-    }
+    if (!ExchangeDecimal(*this, control, value, ParseUnsignedDecimal))
+        Fail(control, kEnterPositiveInteger);
 }
 
 void CDataExchange::Check(int id, int32_t& value)

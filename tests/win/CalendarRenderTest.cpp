@@ -29,6 +29,21 @@ std::string Hex(COLORREF c)
 
 std::wstring Cell(int i) { return g_dayCells[i]; }
 
+// The sheet's cell for a 24-pixel Tahoma: widest character and two average ones, height and 4.
+SIZE SheetCellOf24PixelTahoma()
+{
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontW(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+    HGDIOBJ old = SelectObject(screen, font);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(screen, &tm);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return SIZE{tm.tmMaxCharWidth + 2 * tm.tmAveCharWidth, tm.tmHeight + 4};
+}
+
 class CalendarRenderTest : public testing::Test {
 protected:
     void SetUp() override
@@ -97,17 +112,9 @@ TEST_F(CalendarRenderTest, FirstDayColumnByWeekStart)
 
 TEST_F(CalendarRenderTest, SheetSizeRule)
 {
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontW(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(screen, &tm);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    const int cw = tm.tmMaxCharWidth + 2 * tm.tmAveCharWidth;
-    const int ch = tm.tmHeight + 4;
+    const SIZE cell = SheetCellOf24PixelTahoma();
+    const int cw = cell.cx;
+    const int ch = cell.cy;
     auto even = [](int v) { return v % 2 ? v + 1 : v; };
 
     const SIZE eight = DrawSheet(2026, 3, 1); // sixth week row used
@@ -186,17 +193,9 @@ TEST_F(CalendarOnCanvasTest, ColourKeyAndTodaysCell)
     // Today's cell, the 18th: December 2026 begins on a Tuesday (column 1), so the 18th is day cell
     // 18: column 4 of sheet row 4. It is filled with the desktop colour and blended at full weight,
     // (v x 255) >> 8.
-    HDC screen = GetDC(nullptr);
-    HFONT font = CreateFontW(24, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(screen, &tm);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
-    const int cw = tm.tmMaxCharWidth + 2 * tm.tmAveCharWidth;
-    const int ch = tm.tmHeight + 4;
+    const SIZE cell = SheetCellOf24PixelTahoma();
+    const int cw = cell.cx;
+    const int ch = cell.cy;
     const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
     const COLORREF marked = RGB((GetRValue(desktop) * 255) >> 8, (GetGValue(desktop) * 255) >> 8,
                                 (GetBValue(desktop) * 255) >> 8);
