@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "app/ConfigKeys.h"
+#include "app/MidnightDelay.h"
 #include "app/Registry.h"
 #include "app/StartupRules.h"
 #include "calendar/Calendar.h"
@@ -161,7 +162,7 @@ int CBrindleDlg::RandomizeMode() const
 void CBrindleDlg::StartRotation()
 {
     if (m_useTimer == 1 && m_timerMinutes > 0)
-        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, static_cast<UINT>(m_timerMinutes) * 60000u, nullptr);
+        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, app::RotationPeriodMilliseconds(m_timerMinutes), nullptr);
     else
         ApplyWallpaper(RandomizeMode());
 }

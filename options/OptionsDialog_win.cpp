@@ -1,0 +1,232 @@
+// The options dialog: its set-up, the click logic that keeps its choices consistent, and OK.
+#include "options/OptionsDialog.h"
+
+#include <commctrl.h>
+
+#include "options/OptionsRules.h"
+#include "platform/DataExchange.h"
+#include "platform/Handles.h"
+#include "platform/TextConvert.h"
+#include "resources/ResourceIds.h"
+#include "translation/TranslationText.h"
+#include "translation/Translator.h"
+
+namespace {
+
+// The dialog's items with texts, in the order they are translated.
+constexpr int kTranslatedItems[] = {IDC_RUN_AT_STARTUP,  IDC_THIS_USER,       IDC_ALL_USERS,   IDC_EXIT_AFTER,
+                                    IDC_CHANGE_EVERY,    IDC_HOURS_LABEL,     IDC_MINUTES_LABEL, IDC_CHECK_UPDATE,
+                                    IDC_DISPLAY_CLOCK,   IDC_DISPLAY_VISIBLE, IDC_DISPLAY_MONITOR, IDC_DISPLAY_TRAY_ME,
+                                    IDOK,                IDCANCEL,            IDC_LANGUAGE_LABEL};
+
+constexpr wchar_t kBuiltInLanguage[] = L"en";
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+} // namespace
+
+ProgramFileParts ProgramFile()
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring full(path);
+    const size_t slash = full.find_last_of(L'\\');
+    ProgramFileParts parts;
+    parts.folder = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash + 1);
+    std::wstring name = slash == std::wstring::npos ? full : full.substr(slash + 1);
+    const size_t dot = name.find_last_of(L'.');
+    parts.baseName = dot == std::wstring::npos ? name : name.substr(0, dot);
+    return parts;
+}
+
+COptionsDialog::COptionsDialog(int32_t runAtStartup, int32_t thisOrAllUsers, int32_t exitAfter, int32_t useTimer,
+                               int32_t intervalMinutes, int32_t checkUpdate, int32_t displayClock,
+                               int32_t displayVisible, int32_t displayMonitor, int32_t displayTrayMe, HWND parent)
+    : CDialog(IDD_OPTIONS_DIALOG, parent), m_runAtStartup(runAtStartup), m_thisOrAllUsers(thisOrAllUsers),
+      m_exitAfter(exitAfter), m_useTimer(useTimer), m_hours(options::SplitInterval(intervalMinutes).hours),
+      m_minutes(options::SplitInterval(intervalMinutes).minutes), m_checkUpdate(checkUpdate),
+      m_displayClock(displayClock), m_displayVisible(displayVisible), m_displayMonitor(displayMonitor),
+      m_displayTrayMe(displayTrayMe)
+{
+}
+
+void COptionsDialog::DoDataExchange(platform::CDataExchange& dx)
+{
+    CDialog::DoDataExchange(dx);
+    dx.Control(IDC_RUN_AT_STARTUP, m_runAtStartupCheck);
+    dx.Control(IDC_THIS_USER, m_thisUserRadio);
+    dx.Control(IDC_ALL_USERS, m_allUsersRadio);
+    dx.Control(IDC_EXIT_AFTER, m_exitAfterCheck);
+    dx.Control(IDC_CHANGE_EVERY, m_changeEveryCheck);
+    dx.Control(IDC_CHECK_UPDATE, m_checkUpdateCheck);
+    dx.Control(IDC_DISPLAY_CLOCK, m_displayClockCheck);
+    dx.Control(IDC_DISPLAY_VISIBLE, m_displayVisibleCheck);
+    dx.Control(IDC_DISPLAY_MONITOR, m_displayMonitorCheck);
+    dx.Control(IDC_DISPLAY_TRAY_ME, m_displayTrayMeCheck);
+    dx.Control(IDC_LANGUAGE, m_languageCombo);
+    dx.Control(IDC_HOURS, m_hoursEdit);
+    dx.Control(IDC_MINUTES, m_minutesEdit);
+    dx.Control(IDC_HOURS_SPIN, m_hoursSpin);
+    dx.Control(IDC_MINUTES_SPIN, m_minutesSpin);
+}
+
+bool COptionsDialog::Checked(int id) const { return IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED; }
+
+// The stored value goes to the control as it is.
+void COptionsDialog::Check(int id, int32_t state) const
+{
+    ::SendMessageW(GetDlgItem(id), BM_SETCHECK, static_cast<WPARAM>(state), 0);
+}
+
+void COptionsDialog::Enable(int id, bool enable) const { ::EnableWindow(GetDlgItem(id), enable ? TRUE : FALSE); }
+
+BOOL COptionsDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    g_translator.TranslateWindowText(m_hWnd, IDD_OPTIONS_DIALOG);
+    for (int id : kTranslatedItems)
+        g_translator.TranslateDlgItem(m_hWnd, id);
+
+    Check(IDC_RUN_AT_STARTUP, m_runAtStartup);
+    Check(IDC_THIS_USER, m_thisOrAllUsers);
+    Check(IDC_ALL_USERS, m_thisOrAllUsers == 0 ? BST_CHECKED : BST_UNCHECKED);
+    Check(IDC_CHECK_UPDATE, m_checkUpdate);
+    Check(IDC_DISPLAY_CLOCK, m_displayClock);
+    Check(IDC_DISPLAY_VISIBLE, m_displayVisible);
+    Check(IDC_DISPLAY_MONITOR, m_displayMonitor);
+    Check(IDC_DISPLAY_TRAY_ME, m_displayTrayMe);
+    if (m_runAtStartup == 0) {
+        Enable(IDC_THIS_USER, false);
+        Enable(IDC_ALL_USERS, false);
+    }
+    Check(IDC_EXIT_AFTER, m_exitAfter);
+    Check(IDC_CHANGE_EVERY, m_useTimer);
+    m_hoursEdit.SetWindowText(std::to_wstring(m_hours));
+    m_minutesEdit.SetWindowText(std::to_wstring(m_minutes));
+    OnExitAfter();
+    OnChangeEvery();
+
+    m_hoursSpin.Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_hoursEdit.GetSafeHwnd()));
+    m_hoursSpin.Send(UDM_SETRANGE32, 0, 24);
+    m_minutesSpin.Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_minutesEdit.GetSafeHwnd()));
+    m_minutesSpin.Send(UDM_SETRANGE32, 0, 59);
+
+    FillLanguageList();
+    return TRUE;
+}
+
+void COptionsDialog::FillLanguageList()
+{
+    const ProgramFileParts program = ProgramFile();
+    m_languageCombo.Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kBuiltInLanguage));
+    m_languageCombo.Send(CB_SETCURSEL, 0);
+
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = program.folder + program.baseName + L"_*.ini";
+    platform::UniqueFind search(FindFirstFileW(pattern.c_str(), &found));
+    if (!search)
+        return;
+    do {
+        const std::wstring language = platform::ToWide(options::LanguageNameOfFile(platform::ToU16(found.cFileName)));
+        // The list's own exact search ignores case, so "EN" adds no second "en".
+        if (m_languageCombo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(language.c_str())) == CB_ERR)
+            m_languageCombo.Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
+        if (language == m_language) {
+            const LRESULT entry = m_languageCombo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                       reinterpret_cast<LPARAM>(language.c_str()));
+            m_languageCombo.Send(CB_SETCURSEL, static_cast<WPARAM>(entry));
+        }
+    } while (FindNextFileW(search.Get(), &found));
+}
+
+bool COptionsDialog::OnCommand(UINT id, UINT code, HWND)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_RUN_AT_STARTUP:
+        OnRunAtStartup();
+        return true;
+    case IDC_CHANGE_EVERY:
+        OnChangeEvery();
+        return true;
+    case IDC_EXIT_AFTER:
+        OnExitAfter();
+        return true;
+    case IDOK:
+        OnOkButton();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void COptionsDialog::OnRunAtStartup()
+{
+    const bool on = Checked(IDC_RUN_AT_STARTUP);
+    Enable(IDC_THIS_USER, on);
+    Enable(IDC_ALL_USERS, on);
+}
+
+void COptionsDialog::OnChangeEvery()
+{
+    const bool on = Checked(IDC_CHANGE_EVERY);
+    Enable(IDC_HOURS, on);
+    Enable(IDC_MINUTES, on);
+    if (on)
+        Check(IDC_EXIT_AFTER, BST_UNCHECKED);
+    Enable(IDC_EXIT_AFTER, !on);
+}
+
+void COptionsDialog::OnExitAfter()
+{
+    if (Checked(IDC_EXIT_AFTER)) {
+        Check(IDC_CHANGE_EVERY, BST_UNCHECKED);
+        Enable(IDC_CHANGE_EVERY, false);
+        Enable(IDC_HOURS, false);
+        Enable(IDC_MINUTES, false);
+    } else {
+        Enable(IDC_CHANGE_EVERY, true);
+    }
+}
+
+// The selected entry; text typed into the box counts only when a language file of that name
+// lies beside the program, since anything else would leave the program without its texts.
+std::wstring COptionsDialog::ChosenLanguage() const
+{
+    const LRESULT selected = m_languageCombo.Send(CB_GETCURSEL);
+    if (selected != CB_ERR) {
+        const LRESULT length = m_languageCombo.Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
+        std::wstring text(length > 0 ? static_cast<size_t>(length) : 0, L'\0');
+        if (length > 0)
+            m_languageCombo.Send(CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&text[0]));
+        return text;
+    }
+    const std::wstring typed = m_languageCombo.GetWindowText();
+    const ProgramFileParts program = ProgramFile();
+    if (translation::IsUsableLanguageName(platform::ToU16(typed)) &&
+        FileExists(program.folder + program.baseName + L"_" + typed + L".ini"))
+        return typed;
+    return kBuiltInLanguage;
+}
+
+void COptionsDialog::OnOkButton()
+{
+    m_runAtStartup = Checked(IDC_RUN_AT_STARTUP) ? 1 : 0;
+    m_thisOrAllUsers = Checked(IDC_THIS_USER) ? 1 : 0;
+    m_exitAfter = Checked(IDC_EXIT_AFTER) ? 1 : 0;
+    m_useTimer = Checked(IDC_CHANGE_EVERY) ? 1 : 0;
+    m_checkUpdate = Checked(IDC_CHECK_UPDATE) ? 1 : 0;
+    m_displayClock = Checked(IDC_DISPLAY_CLOCK) ? 1 : 0;
+    m_displayVisible = Checked(IDC_DISPLAY_VISIBLE) ? 1 : 0;
+    m_displayMonitor = Checked(IDC_DISPLAY_MONITOR) ? 1 : 0;
+    m_displayTrayMe = Checked(IDC_DISPLAY_TRAY_ME) ? 1 : 0;
+    const std::u16string minutes = platform::ToU16(m_minutesEdit.GetWindowText());
+    const std::u16string hours = platform::ToU16(m_hoursEdit.GetWindowText());
+    m_minutes = options::IntervalFromBoxes(m_useTimer == 1, minutes, hours);
+    if (m_useTimer == 1 && !minutes.empty())
+        m_hours = options::LeadingNumber(hours);
+    m_language = ChosenLanguage();
+    EndDialog(IDOK);
+}
