@@ -114,25 +114,34 @@ std::ostream& operator<<(std::ostream& out, const Value& value) {
     }
 }
 
-testing::AssertionResult Clear() {
-    LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, kVendorKey);
+}  // namespace profile
+
+// ---------------------------------------------------------------------------------------------
+namespace hkcu {
+
+using profile::Value;
+
+testing::AssertionResult DeleteTree(const wchar_t* keyName) {
+    LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, keyName);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        return testing::AssertionFailure() << LastError("RegDeleteTree of the profile", status);
+        return testing::AssertionFailure()
+               << LastError(("RegDeleteTree of " + Utf8(keyName)).c_str(), status);
     HKEY key = nullptr;
-    status = RegOpenKeyExW(HKEY_CURRENT_USER, kVendorKey, 0, KEY_READ, &key);
+    status = RegOpenKeyExW(HKEY_CURRENT_USER, keyName, 0, KEY_READ, &key);
     if (status == ERROR_SUCCESS) {
         RegCloseKey(key);
-        return testing::AssertionFailure() << "the profile key is still there after deleting it";
+        return testing::AssertionFailure() << Utf8(keyName) << " is still there after deleting it";
     }
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Write(const std::wstring& name, const Value& value) {
+testing::AssertionResult Write(const wchar_t* keyName, const std::wstring& name, const Value& value) {
     HKEY key = nullptr;
-    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kConfigKey, 0, nullptr, 0, KEY_SET_VALUE,
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_SET_VALUE,
                                      nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS)
-        return testing::AssertionFailure() << LastError("RegCreateKeyEx of the configuration", status);
+        return testing::AssertionFailure()
+               << LastError(("RegCreateKeyEx of " + Utf8(keyName)).c_str(), status);
     if (!value.exists) {
         status = RegDeleteValueW(key, name.c_str());
         if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
@@ -154,18 +163,10 @@ testing::AssertionResult Write(const std::wstring& name, const Value& value) {
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult Seed(const Entries& entries) {
-    for (const auto& [name, value] : entries) {
-        auto written = Write(name, value);
-        if (!written) return written;
-    }
-    return testing::AssertionSuccess();
-}
-
-Value Read(const std::wstring& name) {
+Value Read(const wchar_t* keyName, const std::wstring& name) {
     Value value;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kConfigKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, keyName, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return value;
     DWORD type = REG_NONE;
     DWORD size = 0;
@@ -190,6 +191,26 @@ Value Read(const std::wstring& name) {
     RegCloseKey(key);
     return value;
 }
+
+}  // namespace hkcu
+
+namespace profile {
+
+testing::AssertionResult Clear() { return hkcu::DeleteTree(kVendorKey); }
+
+testing::AssertionResult Write(const std::wstring& name, const Value& value) {
+    return hkcu::Write(kConfigKey, name, value);
+}
+
+testing::AssertionResult Seed(const Entries& entries) {
+    for (const auto& [name, value] : entries) {
+        auto written = Write(name, value);
+        if (!written) return written;
+    }
+    return testing::AssertionSuccess();
+}
+
+Value Read(const std::wstring& name) { return hkcu::Read(kConfigKey, name); }
 
 bool Exists(const std::wstring& name) { return Read(name).exists; }
 
@@ -420,14 +441,20 @@ App::~App() { Stop(); }
 
 std::wstring App::ProgramPath() { return ModuleFolder() + L"\\Quillon.exe"; }
 
-testing::AssertionResult App::Start(const std::wstring& arguments) {
+std::wstring App::HookStandInProgramPath() {
+    const std::wstring path = ModuleFolder() + L"\\..\\fake-menuvane\\Quillon.exe";
+    wchar_t full[MAX_PATH];
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    return n > 0 && n < MAX_PATH ? std::wstring(full) : path;
+}
+
+testing::AssertionResult App::Start(const std::wstring& arguments, const std::wstring& program) {
     Stop();
-    const std::wstring program = ProgramPath();
     if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES)
         return testing::AssertionFailure() << "no program at " << Utf8(program);
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
-    const std::wstring folder = ModuleFolder();
+    const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -537,6 +564,34 @@ Screen PrimaryScreen() {
     ReleaseDC(nullptr, dc);
     return screen;
 }
+
+Box VirtualScreen() {
+    return Box{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+               GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+namespace {
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<Box>*>(param)->push_back(
+            Box{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<Box> Monitors() {
+    std::vector<Box> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+std::wstring DriverFolder() { return ModuleFolder(); }
 
 std::wstring SaveScreenshot(const std::string& name) {
     const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);

@@ -85,6 +85,16 @@ Value WaitFor(const std::wstring& name, const Value& expected, Millis timeout = 
 
 }  // namespace profile
 
+// Any key under HKCU: the program writes outside its profile too (the desktop's wallpaper
+// settings), and so does the recording stand-in for the hook library.
+namespace hkcu {
+profile::Value Read(const wchar_t* key, const std::wstring& name);
+// An Absent value deletes that value.
+testing::AssertionResult Write(const wchar_t* key, const std::wstring& name, const profile::Value& value);
+// Deletes the key with everything under it; a key that is not there is no failure.
+testing::AssertionResult DeleteTree(const wchar_t* key);
+}  // namespace hkcu
+
 // ---------------------------------------------------------------------------------------------
 // Windows of another process, reached the way the platform lets any program reach them.
 
@@ -192,9 +202,13 @@ public:
 
     // Quillon.exe beside this driver.
     static std::wstring ProgramPath();
+    // The copy of Quillon.exe that sits beside the recording stand-in for the hook library.
+    static std::wstring HookStandInProgramPath();
 
-    // CreateProcess with `"<full path>" <arguments>`, or the quoted path alone.
-    testing::AssertionResult Start(const std::wstring& arguments);
+    // CreateProcess with `"<full path>" <arguments>`, or the quoted path alone, in the program's
+    // own folder.
+    testing::AssertionResult Start(const std::wstring& arguments,
+                                   const std::wstring& program = ProgramPath());
     bool Started() const { return process_ != nullptr; }
     DWORD Pid() const { return pid_; }
     bool Running() const;
@@ -225,6 +239,13 @@ struct Screen {
     int bitsPerPixel = 0;
 };
 Screen PrimaryScreen();
+// The rectangle that holds every monitor, in screen coordinates.
+Box VirtualScreen();
+// The monitors' rectangles in the order the system enumerates them.
+std::vector<Box> Monitors();
+
+// The folder this driver runs from (<build>/bin).
+std::wstring DriverFolder();
 
 // Captures the whole desktop into <build>/e2e-shots/<name>.bmp; returns the path, empty on failure.
 std::wstring SaveScreenshot(const std::string& name);

@@ -1,5 +1,6 @@
-// Entry point of the end-to-end driver: GoogleTest, plus a screenshot of the desktop at each failing case.
+// Entry point of the end-to-end drivers: GoogleTest and GDI+, plus a screenshot of the desktop at each failing case.
 #include "Driver.h"
+#include "Pictures.h"
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,12 @@ private:
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // The PNG pictures the cases hand to the program are encoded by GDI+.
+    e2e::GdiPlus gdiplus;
+    if (!gdiplus.Running()) {
+        std::printf("[ e2e      ] GDI+ did not start\n");
+        return 1;
+    }
     testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
     return RUN_ALL_TESTS();
 }
