@@ -23,6 +23,8 @@ struct IActiveDesktop;
 
 class CBrindleDlg : public platform::CDialog {
 public:
+    struct PreviewControls;
+
     CBrindleDlg();
     ~CBrindleDlg() override;
 
@@ -50,6 +52,7 @@ private:
     void OnExit();
     void EnableApply();
     void OnCalendarEnable();
+    void OnEditorButton(UINT id);
     HICON OnQueryDragIcon() const { return m_hIcon.Get(); }
 
     // Start-up steps.
@@ -68,17 +71,35 @@ private:
     void SaveQueueSection();
 
     // Queue editor and folder tree.
-    void FillFolderList(const std::wstring& folder);
-    void OnQueueSelChange();
     void SetUpFolderTree();
     void OpenTreeAlongPath(const std::wstring& path);
     void EmptyFolderTree();
-    void FreeTreeItemData(HTREEITEM item);
+    std::wstring ItemPath(HTREEITEM item) const;
+    LRESULT OnTreeItemExpanding(const NMTREEVIEWW& change);
+    void OnTreeSelChanged(const NMTREEVIEWW& change);
+    void ListPictures();
+    void OnFolderSelChange();
+    void OnQueueImages();
+    void OnDeleteSelected();
+    void OnDeleteAll();
+    void OnPlacementChange();
+    void MoveSelectedEntry(bool up);
+    void OnQueueSelChange();
+    void OnSetCurrent();
+    static void SetButtonBitmap(const platform::CWnd& button, int bitmapId);
+
+    // Previews and pickers.
+    void OnPaint();
+    void PreviewPicture(const PreviewControls& controls, const std::wstring& folder);
+    void PreviewQueuedPicture();
+    void PreviewFolderPicture();
+    void DrawFontSample();
+    void PickFont();
+    void PickBackColor();
 
     // Shell integration and tray.
     LRESULT ParkToTray();
     void OnShowDesktop();
-    void ShowDesktopBitmap(int bitmapId);
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void ShowFromTray();
     void OnTaskbarCreated();

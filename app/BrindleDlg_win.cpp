@@ -35,12 +35,6 @@ void WriteConfigDword(const wchar_t* name, int32_t value)
     WriteRegistryDword(config::kConfigurationKey, name, value, HKEY_CURRENT_USER);
 }
 
-HBITMAP LoadBitmapResource(int id)
-{
-    return static_cast<HBITMAP>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(id),
-                                           IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR | LR_SHARED));
-}
-
 // The folder of a path up to and including its last backslash; empty without one.
 std::wstring FolderOf(const std::wstring& path)
 {
@@ -114,10 +108,9 @@ BOOL CBrindleDlg::OnInitDialog()
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
     m_exeDir = FolderOf(ProgramPath());
 
-    m_moveUpButton.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_UP_GREY)));
-    m_moveDownButton.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DOWN_GREY)));
-    m_showDesktopButton.Send(BM_SETIMAGE, IMAGE_BITMAP,
-                                    reinterpret_cast<LPARAM>(LoadBitmapResource(IDB_DESKTOP_EMPTY)));
+    SetButtonBitmap(m_moveUpButton, IDB_UP_GREY);
+    SetButtonBitmap(m_moveDownButton, IDB_DOWN_GREY);
+    SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_EMPTY);
 
     LoadDialogSettings();
     DecideOpeningState(commandLine);
@@ -250,7 +243,7 @@ void CBrindleDlg::LoadDialogSettings()
     m_queueList.Send(LB_SETHORIZONTALEXTENT, extent);
     m_folderList.Send(LB_RESETCONTENT);
 
-    FillFolderList(m_lastPath);
+    ListPictures();
     LoadQueue();
 
     m_placementCombo.EnableWindow(false);
@@ -422,13 +415,64 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
             return false;
         OnShowDesktop();
         return true;
+    case IDC_QUEUE_IMAGES:
+    case IDC_DELETE_ALL:
+    case IDC_DELETE_SELECTED:
+    case IDC_MOVE_UP:
+    case IDC_MOVE_DOWN:
+    case IDC_SET_CURRENT:
+    case IDC_FONT_BUTTON:
+    case IDC_BACK_COLOR_BUTTON:
+        if (code != BN_CLICKED)
+            return false;
+        OnEditorButton(id);
+        return true;
+    case IDC_FOLDER_LIST:
+        if (code != LBN_SELCHANGE)
+            return false;
+        OnFolderSelChange();
+        return true;
+    case IDC_QUEUE_LIST:
+        if (code != LBN_SELCHANGE)
+            return false;
+        OnQueueSelChange();
+        return true;
+    case IDC_PLACEMENT:
+        if (code != CBN_SELCHANGE)
+            return false;
+        OnPlacementChange();
+        return true;
     default:
         return false;
     }
 }
 
+void CBrindleDlg::OnEditorButton(UINT id)
+{
+    switch (id) {
+    case IDC_QUEUE_IMAGES: OnQueueImages(); break;
+    case IDC_DELETE_ALL: OnDeleteAll(); break;
+    case IDC_DELETE_SELECTED: OnDeleteSelected(); break;
+    case IDC_MOVE_UP: MoveSelectedEntry(true); break;
+    case IDC_MOVE_DOWN: MoveSelectedEntry(false); break;
+    case IDC_SET_CURRENT: OnSetCurrent(); break;
+    case IDC_FONT_BUTTON: PickFont(); break;
+    case IDC_BACK_COLOR_BUTTON: PickBackColor(); break;
+    default: break;
+    }
+}
+
 bool CBrindleDlg::OnNotify(const NMHDR& header, LRESULT& result)
 {
+    if (header.idFrom == IDC_FOLDER_TREE && header.code == TVN_ITEMEXPANDINGW) {
+        result = OnTreeItemExpanding(reinterpret_cast<const NMTREEVIEWW&>(header));
+        return true;
+    }
+    if (header.idFrom == IDC_FOLDER_TREE && header.code == TVN_SELCHANGEDW) {
+        OnTreeSelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
+        result = 0;
+        return true;
+    }
     if ((header.idFrom == IDC_ROWS_SPIN || header.idFrom == IDC_COLS_SPIN) && header.code == UDN_DELTAPOS) {
         EnableApply();
         result = 0; // let the up-down control make the change
@@ -442,6 +486,20 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     switch (message) {
     case WM_QUERYDRAGICON:
         result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
+        return true;
+    case WM_PAINT:
+        OnPaint();
+        result = 0;
+        return true;
+    case WM_DRAWITEM:
+        // The two owner-drawn previews paint through the dialog.
+        if (wParam == IDC_QUEUE_PREVIEW)
+            PreviewQueuedPicture();
+        else if (wParam == IDC_FOLDER_PREVIEW)
+            PreviewFolderPicture();
+        else
+            return false;
+        result = TRUE;
         return true;
     case WM_TIMER:
         OnTimer(wParam);
@@ -482,7 +540,7 @@ void CBrindleDlg::DestroyWindow()
     CDialog::DestroyWindow();
 }
 
-// Deletes the tree leaf by leaf, freeing each item's record before the item goes.
+// Deletes the tree leaf by leaf before the window goes; folder items carry no record to free.
 void CBrindleDlg::EmptyFolderTree()
 {
     HWND tree = m_folderTree.GetSafeHwnd();
@@ -497,7 +555,6 @@ void CBrindleDlg::EmptyFolderTree()
             next = TreeView_GetPrevSibling(tree, item);
         if (!next)
             next = TreeView_GetParent(tree, item);
-        FreeTreeItemData(item);
         TreeView_DeleteItem(tree, item);
         item = next;
     }

@@ -107,12 +107,6 @@ LRESULT CBrindleDlg::ParkToTray()
     return 1;
 }
 
-void CBrindleDlg::ShowDesktopBitmap(int bitmapId)
-{
-    HANDLE bitmap = LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_SHARED);
-    m_showDesktopButton.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-}
-
 void CBrindleDlg::OnShowDesktop()
 {
     HWND icons = FindDesktopIconView();
@@ -121,14 +115,14 @@ void CBrindleDlg::OnShowDesktop()
         OnCancelChanges();
         if (icons)
             ShowWindow(icons, SW_HIDE);
-        ShowDesktopBitmap(IDB_DESKTOP_ICONS);
+        SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_ICONS);
         SetTimer(m_hWnd, kRestoreDesktopTimerId, kRestoreDesktopMilliseconds, nullptr);
     } else {
         if (icons)
             ShowWindow(icons, SW_SHOW);
         ShellMinimizeAll(FALSE);
         SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        ShowDesktopBitmap(IDB_DESKTOP_EMPTY);
+        SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_EMPTY);
     }
     m_desktopShown = m_desktopShown == 1 ? 0 : 1;
 }

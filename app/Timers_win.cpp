@@ -20,7 +20,7 @@ void CBrindleDlg::OnTimer(UINT_PTR timerId)
     case kRestoreDesktopTimerId:
         if (HWND icons = FindDesktopIconView())
             ShowWindow(icons, SW_SHOW);
-        ShowDesktopBitmap(IDB_DESKTOP_EMPTY);
+        SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_EMPTY);
         KillTimer(m_hWnd, kRestoreDesktopTimerId);
         break;
     case kMidnightTimerId: {

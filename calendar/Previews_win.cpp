@@ -1,0 +1,258 @@
+// The main dialog's previews (the queued and the browsed picture with their information, the
+// calendar's font sample) and its two pickers (font and background colour).
+#include <windows.h>
+#include <commdlg.h>
+#include <objbase.h>
+#include <gdiplus.h>
+
+#include <memory>
+
+#include "app/BrindleDlg.h"
+#include "calendar/PreviewRules.h"
+#include "platform/Handles.h"
+#include "resources/ResourceIds.h"
+#include "translation/Translator.h"
+
+// The controls of one preview: its list, thumbnail and three information labels.
+struct CBrindleDlg::PreviewControls {
+    int list;
+    int thumbnail;
+    int widthLabel;
+    int heightLabel;
+    int typeLabel;
+};
+
+namespace {
+
+constexpr CBrindleDlg::PreviewControls kQueuedPreview{IDC_QUEUE_LIST, IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH,
+                                                      IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE};
+constexpr CBrindleDlg::PreviewControls kFolderPreview{IDC_FOLDER_LIST, IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH,
+                                                      IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE};
+
+UINT PixelFormatName(Gdiplus::PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat1bppIndexed: return IDS_FORMAT_1BPP;
+    case PixelFormat4bppIndexed: return IDS_FORMAT_4BPP;
+    case PixelFormat8bppIndexed: return IDS_FORMAT_8BPP;
+    case PixelFormat16bppRGB555:
+    case PixelFormat16bppRGB565:
+    case PixelFormat16bppARGB1555:
+    case PixelFormat16bppGrayScale: return IDS_FORMAT_16BPP;
+    case PixelFormat24bppRGB: return IDS_FORMAT_24BPP;
+    case PixelFormat32bppRGB:
+    case PixelFormat32bppARGB:
+    case PixelFormat32bppPARGB: return IDS_FORMAT_32BPP;
+    case PixelFormat48bppRGB: return IDS_FORMAT_48BPP;
+    case PixelFormat64bppARGB:
+    case PixelFormat64bppPARGB: return IDS_FORMAT_64BPP;
+    default: return IDS_FORMAT_UNKNOWN;
+    }
+}
+
+std::wstring ListText(HWND list, LRESULT index)
+{
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// The list's selected item: the one with the focus when it is selected, else the first selected.
+LRESULT SelectedItem(HWND list)
+{
+    const LRESULT focus = SendMessageW(list, LB_GETCARETINDEX, 0, 0);
+    if (focus >= 0 && SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(focus), 0) > 0)
+        return focus;
+    int first = -1;
+    if (SendMessageW(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&first)) == 1)
+        return first;
+    return LB_ERR;
+}
+
+// A GDI device context of a window, released to it.
+class WholeWindowDC {
+public:
+    explicit WholeWindowDC(HWND window) : m_window(window), m_dc(GetWindowDC(window)) {}
+    ~WholeWindowDC() { ReleaseDC(m_window, m_dc); }
+    WholeWindowDC(const WholeWindowDC&) = delete;
+    WholeWindowDC& operator=(const WholeWindowDC&) = delete;
+    HDC Get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+} // namespace
+
+void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wstring& folder)
+{
+    if (!IsWindowVisible())
+        return;
+    HWND thumbnail = GetDlgItem(controls.thumbnail);
+    HWND list = GetDlgItem(controls.list);
+    if (!thumbnail || !list)
+        return;
+    WholeWindowDC dc(thumbnail);
+    RECT client{};
+    ::GetClientRect(thumbnail, &client);
+    RECT area{1, 1, client.right - 1, client.bottom - 1};
+    const int aw = area.right - area.left;
+    const int ah = area.bottom - area.top;
+    if (aw <= 0 || ah <= 0)
+        return;
+    Gdiplus::Graphics graphics(dc.Get());
+    Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255));
+    graphics.FillRectangle(&white, area.left, area.top, aw, ah);
+
+    if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0)
+        return;
+    const LRESULT selected = SelectedItem(list);
+    const std::wstring path = selected == LB_ERR ? std::wstring() : folder + ListText(list, selected);
+
+    std::wstring width = L"Width:";
+    std::wstring height = L"Height:";
+    std::wstring type = L"Type:";
+    g_translator.Translate(controls.widthLabel, width);
+    g_translator.Translate(controls.heightLabel, height);
+    g_translator.Translate(controls.typeLabel, type);
+    const auto captionsOnly = [&] {
+        SetDlgItemTextW(m_hWnd, controls.widthLabel, width.c_str());
+        SetDlgItemTextW(m_hWnd, controls.heightLabel, height.c_str());
+        SetDlgItemTextW(m_hWnd, controls.typeLabel, type.c_str());
+    };
+    const auto notice = [&](UINT textId, COLORREF colour) {
+        const std::wstring text = g_translator.LoadText(textId);
+        const COLORREF previous = SetTextColor(dc.Get(), colour);
+        const int mode = SetBkMode(dc.Get(), TRANSPARENT);
+        RECT box = area;
+        DrawTextW(dc.Get(), text.c_str(), -1, &box, DT_CENTER | DT_WORDBREAK);
+        SetBkMode(dc.Get(), mode);
+        SetTextColor(dc.Get(), previous);
+    };
+    if (path.empty()) {
+        captionsOnly();
+        return;
+    }
+    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        file.Release();
+        notice(IDS_FILE_MISSING, RGB(255, 0, 0));
+        captionsOnly();
+        return;
+    }
+    file.Reset();
+
+    Gdiplus::Image image(path.c_str());
+    const int32_t w = image.GetLastStatus() == Gdiplus::Ok ? static_cast<int32_t>(image.GetWidth()) : 0;
+    const int32_t h = image.GetLastStatus() == Gdiplus::Ok ? static_cast<int32_t>(image.GetHeight()) : 0;
+    // A file that opens but is no picture: its captions and a short word instead of a thumbnail.
+    if (w <= 0 || h <= 0) {
+        notice(IDS_FORMAT_UNKNOWN, RGB(0, 0, 0));
+        captionsOnly();
+        return;
+    }
+    const calendar::Thumbnail fit = calendar::FitThumbnail(w, h, aw, ah);
+    std::unique_ptr<Gdiplus::Image> small(image.GetThumbnailImage(static_cast<UINT>(fit.width),
+                                                                  static_cast<UINT>(fit.height), nullptr, nullptr));
+    if (small && small->GetLastStatus() == Gdiplus::Ok)
+        graphics.DrawImage(small.get(), fit.x, fit.y, static_cast<INT>(small->GetWidth()),
+                           static_cast<INT>(small->GetHeight()));
+    SetDlgItemTextW(m_hWnd, controls.widthLabel, (width + L" " + std::to_wstring(w)).c_str());
+    SetDlgItemTextW(m_hWnd, controls.heightLabel, (height + L" " + std::to_wstring(h)).c_str());
+    SetDlgItemTextW(m_hWnd, controls.typeLabel,
+                    (type + L" " + g_translator.LoadText(PixelFormatName(image.GetPixelFormat()))).c_str());
+}
+
+void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview, L""); }
+
+void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview, m_lastPath); }
+
+void CBrindleDlg::DrawFontSample()
+{
+    HWND sample = GetDlgItem(IDC_FONT_SAMPLE);
+    if (!sample)
+        return;
+    platform::WindowDC dc(sample);
+    platform::UniqueFont font(CreateFontW(m_textSize, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                          DEFAULT_PITCH | FF_DONTCARE, m_fontName.c_str()));
+    platform::SelectGuard selected(dc.Get(), font.Get());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.Get(), &metrics);
+    SetBkMode(dc.Get(), TRANSPARENT);
+    SetTextColor(dc.Get(), m_textColor);
+    RECT client{};
+    ::GetClientRect(sample, &client);
+    const int boxWidth = 6 * metrics.tmMaxCharWidth + 12 * metrics.tmAveCharWidth;
+    const int boxHeight = metrics.tmHeight + 4;
+    int left = (client.right - boxWidth) / 2;
+    int top = (client.bottom - boxHeight) / 2;
+    if (left < 0)
+        left = 2;
+    if (top < 0)
+        top = 2;
+    platform::UniqueBrush background(CreateSolidBrush(m_backColor));
+    FillRect(dc.Get(), &client, background.Get());
+    RECT box{left, top, left + boxWidth, top + boxHeight};
+    const std::wstring word = g_translator.LoadText(IDS_SAMPLE_WORD);
+    DrawTextW(dc.Get(), word.c_str(), -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+}
+
+void CBrindleDlg::PickFont()
+{
+    LOGFONTW font{};
+    {
+        platform::WindowDC dc(m_hWnd);
+        font.lfHeight = calendar::FontHeightForPoints(m_textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
+    }
+    lstrcpynW(font.lfFaceName, m_fontName.c_str(), LF_FACESIZE);
+    CHOOSEFONTW choose{};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = m_hWnd;
+    choose.lpLogFont = &font;
+    choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    choose.rgbColors = m_textColor;
+    if (!ChooseFontW(&choose))
+        return;
+    m_fontName = font.lfFaceName;
+    m_textSize = calendar::PointsFromTenths(choose.iPointSize);
+    m_textColor = choose.rgbColors;
+    DrawFontSample();
+    EnableApply();
+}
+
+void CBrindleDlg::PickBackColor()
+{
+    static COLORREF customColours[16] = {};
+    CHOOSECOLORW choose{};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = m_hWnd;
+    choose.rgbResult = m_backColor;
+    choose.lpCustColors = customColours;
+    choose.Flags = CC_RGBINIT;
+    if (!ChooseColorW(&choose))
+        return;
+    m_backColor = choose.rgbResult;
+    DrawFontSample();
+    EnableApply();
+}
+
+void CBrindleDlg::OnPaint()
+{
+    {
+        platform::PaintDC paint(m_hWnd);
+    }
+    // The controls paint themselves after the dialog; they go first, so that the previews drawn
+    // over them stay.
+    for (int id : {IDC_QUEUE_PREVIEW, IDC_FOLDER_PREVIEW, IDC_FONT_SAMPLE})
+        RedrawWindow(GetDlgItem(id), nullptr, nullptr, RDW_UPDATENOW);
+    PreviewQueuedPicture();
+    PreviewFolderPicture();
+    DrawFontSample();
+}
