@@ -1,33 +1,102 @@
-// Loading Menuvane and calling its two exports.
+// Loading Menuvane and calling its two exports from the binding's hook thread.
 #include "app/MenuvaneBinding.h"
 
 namespace {
 
+// Posted to the hook thread: call ClearHook and end.
+constexpr UINT kUnbindMessage = WM_APP + 1;
+// Time-outs of the two hand-overs. ClearHook waits up to a second for each window that is slow
+// to show what it hid, so the teardown allows it a while.
+constexpr DWORD kBindWaitMs = 10000;
+constexpr DWORD kUnbindWaitMs = 30000;
+
 MenuvaneHookFunction FindExport(HMODULE library, const char* name)
 {
-    return reinterpret_cast<MenuvaneHookFunction>(
-        reinterpret_cast<void*>(GetProcAddress(library, name)));
+    return reinterpret_cast<MenuvaneHookFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// Waits for `handle` while answering the messages that other threads send to this thread's
+// windows; posted messages stay queued for the thread's own loop.
+bool WaitAnsweringSentMessages(HANDLE handle, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            return false;
+        const DWORD result = MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
+        if (result == WAIT_OBJECT_0)
+            return true;
+        if (result != WAIT_OBJECT_0 + 1)
+            return false;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
 }
 
 } // namespace
 
-void MenuvaneBinding::Bind(HWND owner)
+DWORD WINAPI MenuvaneBinding::HookThreadMain(void* param)
 {
-    m_hHookLibrary.Reset(LoadLibraryW(kMenuvaneFileName));
+    auto* binding = static_cast<MenuvaneBinding*>(param);
+    // The queue exists before anyone can post to it.
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    binding->m_setHook(binding->m_hHookOwner);
+    SetEvent(binding->m_hHookThreadReady.Get());
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == kUnbindMessage)
+            break;
+        DispatchMessageW(&message);
+    }
+    if (binding->m_clearHook)
+        binding->m_clearHook(binding->m_hHookOwner);
+    return 0;
+}
+
+void MenuvaneBinding::Bind(HWND owner, const wchar_t* library)
+{
+    Unbind();
+    m_hHookLibrary.Reset(LoadLibraryW(library));
     if (!m_hHookLibrary)
         return;
-    if (MenuvaneHookFunction setHook = FindExport(m_hHookLibrary.Get(), kSetHookExport)) {
-        m_hHookOwner = owner;
-        setHook(owner);
+    m_setHook = FindExport(m_hHookLibrary.Get(), kSetHookExport);
+    m_clearHook = FindExport(m_hHookLibrary.Get(), kClearHookExport);
+    if (!m_setHook)
+        return;
+    m_hHookOwner = owner;
+    m_hHookThreadReady.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!m_hHookThreadReady)
+        return;
+    m_hHookThread.Reset(CreateThread(nullptr, 0, HookThreadMain, this, 0, &m_hookThreadId));
+    if (!m_hHookThread) {
+        m_hookThreadId = 0;
+        return;
     }
+    const HANDLE waits[] = {m_hHookThreadReady.Get(), m_hHookThread.Get()};
+    WaitForMultipleObjects(2, waits, FALSE, kBindWaitMs);
 }
 
 void MenuvaneBinding::Unbind()
 {
     if (!m_hHookLibrary)
         return;
-    if (MenuvaneHookFunction clearHook = FindExport(m_hHookLibrary.Get(), kClearHookExport))
-        clearHook(m_hHookOwner);
-    m_hHookLibrary.Reset();
+    bool threadEnded = true;
+    if (m_hHookThread) {
+        PostThreadMessageW(m_hookThreadId, kUnbindMessage, 0, 0);
+        threadEnded = WaitAnsweringSentMessages(m_hHookThread.Get(), kUnbindWaitMs);
+    }
+    if (threadEnded) {
+        m_hHookLibrary.Reset();
+    } else {
+        // The thread still runs inside the library: freeing it now would pull the code from
+        // under it. The process is ending; the loader frees it then.
+        m_hHookLibrary.Release();
+    }
+    m_hHookThread.Reset();
+    m_hHookThreadReady.Reset();
+    m_hookThreadId = 0;
+    m_setHook = nullptr;
+    m_clearHook = nullptr;
     m_hHookOwner = nullptr;
 }
