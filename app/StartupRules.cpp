@@ -22,8 +22,12 @@ bool IsNoExitSwitch(std::u16string_view commandLine)
 
 Point CentredOrigin(int screenWidth, int screenHeight, int windowWidth, int windowHeight)
 {
-    // C++ division truncates toward zero, as the placement rule asks.
-    return Point{screenWidth / 2 - windowWidth / 2, screenHeight / 2 - windowHeight / 2};
+    // C++ division truncates toward zero, as the placement rule asks. A window larger than the
+    // screen (the dialog at 144 DPI on a 1080-line screen) keeps its caption on the screen, where
+    // the user can still take hold of it.
+    const int left = screenWidth / 2 - windowWidth / 2;
+    const int top = screenHeight / 2 - windowHeight / 2;
+    return Point{left < 0 ? 0 : left, top < 0 ? 0 : top};
 }
 
 } // namespace app

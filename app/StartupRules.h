@@ -14,7 +14,8 @@ struct Point {
     int y = 0;
 };
 
-// Top-left corner that centres a window on the screen; each half is truncated toward zero.
+// Top-left corner that centres a window on the screen; each half is truncated toward zero, and
+// neither coordinate goes below 0.
 Point CentredOrigin(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
 
 } // namespace app

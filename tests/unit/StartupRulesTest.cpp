@@ -31,7 +31,8 @@ TEST(StartupRules, CentringTruncatesEachHalf)
     const Case cases[] = {
         {1280, 1024, 858, 872, 211, 76},
         {1281, 1025, 859, 873, 211, 76}, // 640 - 429, 512 - 436
-        {800, 600, 1000, 900, -100, -150},
+        {800, 600, 1000, 900, 0, 0},   // larger than the screen: the caption stays reachable
+        {1920, 1080, 1278, 1280, 321, 0},
         {1024, 768, 0, 0, 512, 384},
     };
     for (const auto& c : cases) {
