@@ -79,9 +79,12 @@ export WINEDLLOVERRIDES="mscoree=;mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}
 if [ "$keep_prefix" = 0 ]; then rm -rf "$prefix"; fi
 mkdir -p "$prefix"
 
-wineserver -f -p >/dev/null 2>&1 &
-wineserver_pid=$!
-pids+=($wineserver_pid)
+start_wineserver() {
+    wineserver -f -p >/dev/null 2>&1 &
+    wineserver_pid=$!
+    pids+=($wineserver_pid)
+}
+start_wineserver
 timeout 180 wineboot -i >/dev/null 2>&1 || { echo "wine-session: wineboot failed" >&2; exit 1; }
 # Without a window manager, every window that is hidden or destroyed waits for one; unmanaged
 # windows do not.
@@ -90,6 +93,10 @@ if [ "$xephyr" = 1 ]; then
     # Monitors come from Xinerama only when XRandR is off.
     timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
 fi
+# The display driver reads its settings when the session's processes start: start them anew.
+timeout 20 wineserver -k >/dev/null 2>&1
+timeout 10 tail --pid="$wineserver_pid" -f /dev/null 2>/dev/null || kill -9 "$wineserver_pid" 2>/dev/null
+start_wineserver
 
 rc=0
 "$@" || rc=$?

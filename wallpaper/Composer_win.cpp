@@ -168,14 +168,11 @@ std::wstring SystemWallpaperPath()
 
 void CCalendar::PrepareCanvas()
 {
-    if (m_hCanvas) {
-        DeleteObject(m_hCanvas);
-        m_hCanvas = nullptr;
-    }
+    // A composition cut short leaves its canvas selected into its DC: both go, the DC first.
+    ReleaseCanvas();
     m_canvasWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (!m_hWindowDC)
-        m_hWindowDC = GetDC(m_hOwner);
+    m_hWindowDC = GetDC(m_hOwner);
 
     for (CMonitor* monitor : m_monitors)
         delete monitor;
@@ -185,8 +182,6 @@ void CCalendar::PrepareCanvas()
     // Slots the enumeration did not reach stay out of the list.
     m_monitors.resize(slots.next);
 
-    if (m_hCanvasDC)
-        DeleteDC(m_hCanvasDC);
     m_hCanvasDC = CreateCompatibleDC(m_hWindowDC);
     m_hCanvas = CreateCompatibleBitmap(m_hWindowDC, m_canvasWidth, m_canvasHeight);
     if (!m_hCanvasDC || !m_hCanvas) {
