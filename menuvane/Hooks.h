@@ -1,0 +1,10 @@
+// The two hook procedures that Windows runs in every hooked GUI thread of the desktop.
+#pragma once
+
+#include <windows.h>
+
+// WH_CALLWNDPROC: adds the items when a system menu opens, removes them when it closes, and
+// answers the icon of a hidden window, the restore request of ClearHook and the shell's restart.
+LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam);
+// WH_GETMESSAGE: carries out the commands of the items.
+LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam);
