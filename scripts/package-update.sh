@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Makes the update server's two files from a built (and signed) program file:
+#   updateQuillon.txt  the program file's version, as text, nothing else (no line break)
+#   quillon_exe.php    a ZIP with the program file and the language files at its root
+#
+#   scripts/package-update.sh --out DIR [--version X.Y.Z.W] Quillon.exe [Quillon_fr.ini ...]
+#
+# The version text is read from the program file's own version resource; --version, when given,
+# must agree with it, so that a server can never announce a version that its package lacks.
+set -euo pipefail
+
+out=
+version=
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --out) out=$2; shift 2 ;;
+        --version) version=$2; shift 2 ;;
+        --) shift; break ;;
+        -*) echo "package-update: unknown option $1" >&2; exit 2 ;;
+        *) break ;;
+    esac
+done
+[ -n "$out" ] && [ $# -ge 1 ] || { echo "usage: $0 --out DIR [--version V] PROGRAM.exe [LANGUAGE.ini...]" >&2; exit 2; }
+program=$1; shift
+[ -f "$program" ] || { echo "package-update: no program file $program" >&2; exit 1; }
+mkdir -p "$out"
+
+python3 - "$out" "$version" "$program" "$@" <<'PY'
+import os, struct, sys, zipfile
+
+out, wanted, program, languages = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+data = open(program, 'rb').read()
+# VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" on the next 32-bit boundary and starts with
+# its signature; the file version follows the structure version.
+key = 'VS_VERSION_INFO'.encode('utf-16-le') + b'\0\0'
+at = data.find(key)
+at = (at + len(key) + 3) & ~3 if at >= 0 else -1
+if at < 0 or data[at:at + 4] != struct.pack('<I', 0xFEEF04BD):
+    sys.exit('package-update: %s has no version resource' % program)
+ms, ls = struct.unpack_from('<II', data, at + 8)
+if ms == 0 and ls == 0:
+    sys.exit('package-update: %s has an empty file version' % program)
+fields = [ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF]
+version = '.'.join(str(f) for f in fields)
+if wanted:
+    given = [int(f) for f in wanted.split('.') if f]
+    given += [0] * (4 - len(given))
+    if given != fields:
+        sys.exit('package-update: --version %s but %s is %s' % (wanted, program, version))
+
+name = os.path.basename(program)
+base = os.path.splitext(name)[0]
+for language in languages:
+    lname = os.path.basename(language)
+    if not (lname.startswith(base + '_') and lname.lower().endswith('.ini')):
+        sys.exit('package-update: %s is not named %s_<language>.ini' % (lname, base))
+
+package = os.path.join(out, 'quillon_exe.php')
+partial = package + '.partial'
+with zipfile.ZipFile(partial, 'w', zipfile.ZIP_DEFLATED) as archive:
+    archive.write(program, name)
+    for language in languages:
+        archive.write(language, os.path.basename(language))
+os.replace(partial, package)
+with open(os.path.join(out, 'updateQuillon.txt'), 'w', newline='') as text:
+    text.write(version)
+print('package-update: %s %s with %d language file(s) in %s' % (name, version, len(languages), out))
+PY

@@ -1,0 +1,541 @@
+// End-to-end update runs of the real Quillon.exe under Wine against the local update server.
+#include "Driver.h"
+
+#include <commctrl.h>
+#include <tlhelp32.h>
+#include <winternl.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr int kMainMarker = 1066;
+constexpr int kFolderTree = 1068;
+const std::wstring kQuestion = L"An update of Quillon.exe is available. To update?";
+const std::wstring kUpdated = L"The application was updated and will start";
+const std::wstring kConnectionFailed = L"Connection to the distant waiter failed";
+const std::wstring kNoRemoteVersion = L"Distant number of version not found";
+const std::wstring kNoUpdate = L"No update available";
+
+// Everything prepare.sh made, beside the build's bin folder.
+std::wstring DataFolder() { return DriverFolder() + L"\\..\\updater-e2e"; }
+std::wstring ProgramVariant(const std::string& name)
+{
+    return DataFolder() + L"\\programs\\" + std::wstring(name.begin(), name.end()) + L".exe";
+}
+
+std::optional<std::string> Content(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool SameContent(const std::wstring& a, const std::wstring& b)
+{
+    const auto ca = Content(a);
+    const auto cb = Content(b);
+    return ca && cb && *ca == *cb;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void RemoveTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// Every file under folder, as relative paths.
+void ListFiles(const std::wstring& folder, const std::wstring& prefix, std::set<std::string>& out)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ListFiles(folder + L"\\" + name, prefix + name + L"\\", out);
+        else
+            out.insert(Utf8(prefix + name));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::set<std::string> FilesIn(const std::wstring& folder)
+{
+    std::set<std::string> out;
+    ListFiles(folder, L"", out);
+    return out;
+}
+
+std::string Join(const std::set<std::string>& names)
+{
+    std::string out;
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// The command line another process was started with, read from its process parameters.
+std::wstring CommandLineOf(HANDLE process)
+{
+    PROCESS_BASIC_INFORMATION basic{};
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
+        return L"";
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr))
+        return L"";
+    std::wstring text(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!text.empty() &&
+        !ReadProcessMemory(process, parameters.CommandLine.Buffer, &text[0], parameters.CommandLine.Length, nullptr))
+        return L"";
+    return text;
+}
+
+std::wstring ImageOf(HANDLE process)
+{
+    wchar_t path[MAX_PATH * 2];
+    DWORD size = MAX_PATH * 2;
+    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+        return L"";
+    return std::wstring(path, size);
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+    return n ? std::wstring(full, n) : path;
+}
+
+// A process of the program that the updater started, not this driver: found by its image,
+// ended by its own id when the case is over.
+class StartedProgram {
+public:
+    StartedProgram() = default;
+    ~StartedProgram() { End(); }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    // The first running process, other than `except`, whose image is `program`.
+    bool Find(const std::wstring& program, DWORD except)
+    {
+        End();
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return false;
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        const std::wstring wanted = FullPath(program);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more && !m_process;
+             more = Process32NextW(snapshot, &entry)) {
+            if (entry.th32ProcessID == except || _wcsicmp(entry.szExeFile, L"Quillon.exe") != 0)
+                continue;
+            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_QUERY_INFORMATION |
+                                             PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE,
+                                         FALSE, entry.th32ProcessID);
+            if (!process)
+                continue;
+            if (_wcsicmp(FullPath(ImageOf(process)).c_str(), wanted.c_str()) == 0) {
+                m_process = process;
+                m_pid = entry.th32ProcessID;
+            } else {
+                CloseHandle(process);
+            }
+        }
+        CloseHandle(snapshot);
+        return m_process != nullptr;
+    }
+
+    std::wstring CommandLine() const { return m_process ? CommandLineOf(m_process) : L""; }
+
+    void End()
+    {
+        if (!m_process)
+            return;
+        if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+            Search search;
+            search.pid = m_pid;
+            EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
+            if (search.found)
+                PostMessageW(search.found, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(m_process, static_cast<DWORD>(kExitWait.count())) != WAIT_OBJECT_0) {
+                TerminateProcess(m_process, 1);
+                WaitForSingleObject(m_process, static_cast<DWORD>(kStepWait.count()));
+            }
+        }
+        CloseHandle(m_process);
+        m_process = nullptr;
+        m_pid = 0;
+    }
+
+private:
+    struct Search {
+        DWORD pid = 0;
+        HWND found = nullptr;
+    };
+    static BOOL CALLBACK FindMainDialog(HWND window, LPARAM param)
+    {
+        auto* search = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == search->pid && GetDlgItem(window, kMainMarker)) {
+            search->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    HANDLE m_process = nullptr;
+    DWORD m_pid = 0;
+};
+
+// One installed copy of the program in a scratch folder of its own, with its own temporary
+// folder, pointed at one folder of the local server.
+class UpdateCase : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* port = std::getenv("QUILLON_UPDATE_PORT");
+        ASSERT_NE(port, nullptr) << "run through run_with_server.py, which starts the update server";
+        m_port = port;
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        m_case = FullPath(DataFolder() + L"\\run\\" + std::wstring(name.begin(), name.end()));
+        RemoveTree(m_case);
+        CreateDirectoryW((DataFolder() + L"\\run").c_str(), nullptr);
+        ASSERT_TRUE(CreateDirectoryW(m_case.c_str(), nullptr)) << Utf8(m_case);
+        ASSERT_TRUE(CreateDirectoryW(Program().c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(Temp().c_str(), nullptr));
+        // The program's temporary folder is the scratch one: GetTempPath reads TMP first.
+        SetEnvironmentVariableW(L"TMP", (Temp() + L"\\").c_str());
+        SetEnvironmentVariableW(L"TEMP", (Temp() + L"\\").c_str());
+        ASSERT_TRUE(profile::Clear());
+    }
+
+    void TearDown() override
+    {
+        app.Stop();
+        restarted.End();
+        EXPECT_TRUE(profile::Clear());
+    }
+
+    std::wstring Program() const { return m_case + L"\\prog"; }
+    std::wstring Temp() const { return m_case + L"\\tmp"; }
+    std::wstring ProgramFile() const { return Program() + L"\\Quillon.exe"; }
+
+    testing::AssertionResult Install(const std::string& variant)
+    {
+        if (!CopyFileW(ProgramVariant(variant).c_str(), ProgramFile().c_str(), FALSE))
+            return testing::AssertionFailure() << "no program variant " << variant << ": error " << GetLastError();
+        if (!CopyFileW((DataFolder() + L"\\programs\\Quillon_fr.ini").c_str(),
+                       (Program() + L"\\Quillon_fr.ini").c_str(), FALSE))
+            return testing::AssertionFailure() << "no language file to install";
+        return testing::AssertionSuccess();
+    }
+
+    std::wstring SiteUrl(const std::string& site) const
+    {
+        if (site.empty())
+            return L"http://127.0.0.1:1/";  // nothing listens there
+        const std::string url = "http://127.0.0.1:" + m_port + "/" + site + "/";
+        return std::wstring(url.begin(), url.end());
+    }
+
+    // A returning user with the update check on, the server setting at `site`; the program
+    // starts without a switch, as at log-on.
+    testing::AssertionResult Start(const std::string& site)
+    {
+        auto seeded = profile::Seed({{L"RunAtStartup", profile::Value::Dword(1)},
+                                     {L"Update", profile::Value::Dword(1)},
+                                     {L"UpdateServer", profile::Value::String(SiteUrl(site))}});
+        if (!seeded)
+            return seeded;
+        return app.Start(L"", ProgramFile());
+    }
+
+    // The folder tree is filled right after the update check: once it has items, the start-up,
+    // update check and its message included, is over. (Parking says nothing here: the question's
+    // message loop already parks the dialog.)
+    bool StartupOver(const Dialog& dlg) const
+    {
+        LRESULT items = 0;
+        return dlg && dlg.Item(kFolderTree) && dlg.Item(kFolderTree).Send(TVM_GETCOUNT, 0, 0, &items) && items > 0;
+    }
+
+    testing::AssertionResult WaitStartupOver()
+    {
+        Dialog dlg = app.WaitForMainDialog();
+        if (!dlg)
+            return testing::AssertionFailure() << "no main dialog";
+        if (!WaitUntil([&] { return StartupOver(dlg); }, kStartWait))
+            return testing::AssertionFailure() << "the folder tree stayed empty: the start-up did not end";
+        return testing::AssertionSuccess();
+    }
+
+    // Answers the update question, which must be the one asked.
+    testing::AssertionResult Answer(int button)
+    {
+        MessageBoxWindow box = app.WaitForMessageBox(kStartWait);
+        if (!box)
+            return testing::AssertionFailure() << "no question was asked";
+        // The first box of a fresh prefix may take a while to answer messages.
+        WaitUntil([&] { return box.Text() == L"Quillon" && box.Message() == kQuestion; }, kStartWait);
+        if (box.Text() != L"Quillon" || box.Message() != kQuestion)
+            return testing::AssertionFailure() << "another box: \"" << Utf8(box.Text()) << "\" \""
+                                               << Utf8(box.Message()) << "\"";
+        auto pressed = box.Press(button);
+        if (!pressed)
+            return pressed;
+        if (!WaitUntil([&] { return !box.Exists(); }))
+            return testing::AssertionFailure() << "the question stayed";
+        return testing::AssertionSuccess();
+    }
+
+    // The outcome's message box: its text, or empty when none came before the start-up ended.
+    std::wstring Outcome(MessageBoxWindow& box)
+    {
+        Dialog dlg = app.WaitForMainDialog();
+        box = MessageBoxWindow();
+        WaitUntil([&] {
+            box = app.FindMessageBox();
+            return bool(box) || !app.Running() || StartupOver(dlg);
+        }, kStartWait);
+        return box ? box.Message() : std::wstring();
+    }
+
+    void ExpectNothingReplaced(const std::string& installed)
+    {
+        EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant(installed))) << "the program file changed";
+        EXPECT_TRUE(SameContent(Program() + L"\\Quillon_fr.ini", DataFolder() + L"\\programs\\Quillon_fr.ini"))
+            << "the language file changed";
+        EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon_fr.ini");
+    }
+
+    App app;
+    StartedProgram restarted;
+    std::string m_port;
+    std::wstring m_case;
+};
+
+enum class Reply { None, Yes, No };
+enum class PackageLeft { None, Partial, Whole, Any };
+
+struct ResultCase {
+    std::string name;
+    std::string installed;  // program variant in the program folder
+    std::string site;       // server folder; empty: no server there
+    Reply reply;
+    std::wstring message;   // empty: no message box
+    PackageLeft package;
+};
+
+class UpdateResult : public UpdateCase, public testing::WithParamInterface<ResultCase> {};
+
+TEST_P(UpdateResult, EndsWithItsMessageAndReplacesNothing)
+{
+    const ResultCase& c = GetParam();
+    ASSERT_TRUE(Install(c.installed));
+    ASSERT_TRUE(Start(c.site));
+    if (c.reply == Reply::Yes) {
+        ASSERT_TRUE(Answer(IDYES));
+    } else if (c.reply == Reply::No) {
+        ASSERT_TRUE(Answer(IDNO));
+    }
+
+    MessageBoxWindow box;
+    const std::wstring message = Outcome(box);
+    EXPECT_EQ(Utf8(message), Utf8(c.message));
+    if (box) {
+        ASSERT_TRUE(box.Press(IDOK));
+    }
+    ASSERT_TRUE(WaitStartupOver());
+    // No question was asked where none was due, nor a second box afterwards.
+    EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
+    // The running program goes on.
+    EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
+    ExpectNothingReplaced(c.installed);
+
+    const std::wstring package = Temp() + L"\\Quillon.exe.zip";
+    const auto downloaded = Content(package);
+    const auto served = Content(DataFolder() + L"\\www\\" + std::wstring(c.site.begin(), c.site.end()) +
+                                L"\\quillon_exe.php");
+    switch (c.package) {
+    case PackageLeft::None:
+        EXPECT_FALSE(downloaded) << "a package was downloaded";
+        break;
+    case PackageLeft::Partial:
+        ASSERT_TRUE(downloaded && served);
+        EXPECT_EQ(downloaded->size(), 100000u);
+        EXPECT_EQ(*downloaded, served->substr(0, downloaded->size()));
+        break;
+    case PackageLeft::Whole:
+        ASSERT_TRUE(downloaded && served);
+        EXPECT_TRUE(*downloaded == *served) << "the package left is not the one served";
+        break;
+    case PackageLeft::Any:
+        break;
+    }
+}
+
+const ResultCase kResults[] = {
+    {"ServerDown", "installed", "", Reply::None, kConnectionFailed, PackageLeft::None},
+    {"EmptyVersionText", "installed", "empty", Reply::None, kConnectionFailed, PackageLeft::None},
+    {"EqualVersion", "installed", "equal", Reply::None, L"", PackageLeft::None},
+    {"OlderVersion", "installed", "older", Reply::None, L"", PackageLeft::None},
+    {"VersionWithLineBreak", "installed", "line-break", Reply::None, L"", PackageLeft::None},
+    {"VersionWithFiveFields", "installed", "five-fields", Reply::None, L"", PackageLeft::None},
+    {"ErrorPageForTheVersion", "installed", "error-page", Reply::None, L"", PackageLeft::None},
+    {"UserAnswersNo", "installed", "answer-no", Reply::No, L"", PackageLeft::None},
+    {"DownloadBrokenOff", "installed", "broken", Reply::Yes, kConnectionFailed, PackageLeft::Partial},
+    {"ProgramWithoutVersionResource", "no-version", "update", Reply::None, kNoRemoteVersion, PackageLeft::None},
+    {"UnsignedPackage", "installed", "unsigned", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+    {"OtherSigner", "installed", "other-signer", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+    {"TamperedProgram", "installed", "tampered", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+    {"GenuineOlderBuildUnderNewerText", "installed", "downgrade", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+    {"ErrorPageInsteadOfPackage", "installed", "error-package", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+    {"UnsignedRunningProgram", "installed-unsigned", "update", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+};
+INSTANTIATE_TEST_SUITE_P(Codes, UpdateResult, testing::ValuesIn(kResults),
+                         [](const testing::TestParamInfo<ResultCase>& row) { return row.param.name; });
+
+TEST_F(UpdateCase, InstallsLanguageFileThenProgramRestartsAndASecondUpdateReplacesTheBackups)
+{
+    struct Round {
+        const char* site;
+        const char* newProgram;
+        const char* oldProgram;
+        const char* newLanguage;
+        const char* oldLanguage;
+    };
+    const Round rounds[] = {
+        {"update", "new", "installed", "package French 1", "installed French"},
+        {"second", "newer", "new", "package French 2", "package French 1"},
+    };
+    ASSERT_TRUE(Install("installed"));
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.site);
+        ASSERT_TRUE(Start(round.site));
+        const DWORD oldPid = app.Pid();
+        ASSERT_TRUE(Answer(IDYES));
+        MessageBoxWindow box;
+        EXPECT_EQ(Utf8(Outcome(box)), Utf8(kUpdated));
+        ASSERT_TRUE(box);
+
+        // While the old program still shows its message, everything is in place and the new
+        // one runs, started with "-restart".
+        EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant(round.newProgram)));
+        EXPECT_TRUE(SameContent(ProgramFile() + L".bak", ProgramVariant(round.oldProgram)));
+        const std::string language = "[Quillon]\r\n; " + std::string(round.newLanguage) + "\r\n";
+        const std::string oldLanguage = "[Quillon]\r\n; " + std::string(round.oldLanguage) + "\r\n";
+        EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), language);
+        EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), oldLanguage);
+        EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak, Quillon_fr.ini, Quillon_fr.ini.bak");
+        ASSERT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), oldPid); }, kStartWait))
+            << "the new program was not started";
+        const std::wstring commandLine = restarted.CommandLine();
+        EXPECT_NE(commandLine.find(L"-restart"), std::wstring::npos) << Utf8(commandLine);
+
+        // Dismissed, the message lets the old program end: the updater asked it to close.
+        ASSERT_TRUE(box.Press(IDOK));
+        EXPECT_TRUE(app.WaitForExit(kExitWait)) << "the old program did not end";
+        restarted.End();
+    }
+}
+
+TEST_F(UpdateCase, ProgramFolderThatRefusesTheMoveKeepsTheOldProgramRunning)
+{
+    ASSERT_TRUE(Install("installed"));
+    // A folder where the program's backup must go: the old program cannot be moved aside,
+    // so the new one cannot take its place.
+    ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
+    std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
+    ASSERT_TRUE(Start("update"));
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNoUpdate));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box.Press(IDOK));
+    ASSERT_TRUE(WaitStartupOver());
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed"))) << "the old program was replaced";
+    // The language file came first and stays installed.
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; package French 1\r\n");
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), "[Quillon]\r\n; installed French\r\n");
+    EXPECT_TRUE(HoldsFor([&] { return app.Running() && bool(app.FindMainDialog()); }))
+        << "the old program did not go on";
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a program was started";
+}
+
+TEST_F(UpdateCase, HostileItemNamesStayInsideTheTemporaryFolder)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(Start("hostile"));
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNoUpdate));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box.Press(IDOK));
+    ASSERT_TRUE(WaitStartupOver());
+
+    EXPECT_EQ(Join(FilesIn(Temp())),
+              "Quillon.exe.zip, Windows\\x.dll, abs\\path\\x.dll, escape.dll, up.dll, x.dll");
+    EXPECT_EQ(Content(Temp() + L"\\Windows\\x.dll"), "hostile ..\\..\\Windows\\x.dll");
+    EXPECT_EQ(Content(Temp() + L"\\abs\\path\\x.dll"), "hostile /abs/path/x.dll");
+    EXPECT_EQ(Content(Temp() + L"\\x.dll"), "hostile C:\\x.dll");
+    // Nothing anywhere else: not beside the temporary folder, not in the program's, not at the
+    // roots the names point to.
+    std::set<std::string> caseFiles = FilesIn(m_case);
+    EXPECT_EQ(caseFiles.count("x.dll") + caseFiles.count("escape.dll") + caseFiles.count("up.dll"), 0u)
+        << Join(caseFiles);
+    ExpectNothingReplaced("installed");
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    for (const std::wstring& path : {std::wstring(windows) + L"\\x.dll", std::wstring(L"C:\\x.dll"),
+                                     std::wstring(L"C:\\abs"), std::wstring(L"Z:\\abs"),
+                                     std::wstring(L"C:\\escape.dll"), std::wstring(L"C:\\up.dll"),
+                                     FullPath(m_case + L"\\..\\escape.dll"), FullPath(m_case + L"\\..\\up.dll")})
+        EXPECT_FALSE(Exists(path)) << Utf8(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

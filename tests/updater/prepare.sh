@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Makes everything the updater's end-to-end cases need, from the built Quillon.exe:
+# two throwaway code-signing certificates, program variants of other versions (signed, unsigned,
+# by the other signer, tampered, without a version resource), and one server folder per case.
+#
+#   prepare.sh BUILT_QUILLON_EXE OUTPUT_DIR
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root_dir=$(cd "$here/../.." && pwd)
+built=$1
+out=$2
+
+rm -rf "$out"
+mkdir -p "$out/certs" "$out/programs" "$out/www" "$out/work"
+
+# Throwaway signers, made fresh for every run and never kept anywhere else.
+make_cert() { # name subject
+    openssl req -x509 -newkey rsa:2048 -nodes -days 7 -subj "/CN=$2" \
+        -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
+        -keyout "$out/certs/$1.key" -out "$out/certs/$1.pem" >/dev/null 2>&1
+}
+make_cert release "Quillon Test Release"
+make_cert other "Someone Else"
+
+sign() { # signer file
+    QUILLON_SIGN_CERT="$out/certs/$1.pem" QUILLON_SIGN_KEY="$out/certs/$1.key" \
+        bash "$root_dir/scripts/sign.sh" "$2" >/dev/null
+}
+
+base="$out/work/base.exe"
+cp "$built" "$base"
+i686-w64-mingw32-strip --strip-debug "$base"
+
+variant() { # name version signer(none|release|other)
+    local file="$out/programs/$1.exe"
+    python3 "$here/pe_version.py" set "$base" "$file" "$2"
+    [ "$3" = none ] || sign "$3" "$file"
+}
+variant installed 1.0.13.0 release
+variant installed-unsigned 1.0.13.0 none
+variant new 1.0.14.0 release
+variant newer 1.0.15.0 release
+variant new-unsigned 1.0.14.0 none
+variant new-other 1.0.14.0 other
+variant older 1.0.12.0 release
+variant new-tampered 1.0.14.0 release
+# One byte in the middle of the code: the signature no longer matches the file.
+python3 - "$out/programs/new-tampered.exe" <<'PY'
+import sys
+path = sys.argv[1]
+data = bytearray(open(path, 'rb').read())
+data[len(data) // 3] ^= 0xFF
+open(path, 'wb').write(data)
+PY
+python3 "$here/pe_version.py" drop "$base" "$out/programs/no-version.exe"
+sign release "$out/programs/no-version.exe"
+
+ini() { # file marker
+    printf '[Quillon]\r\n; %s\r\n' "$2" >"$1"
+}
+ini "$out/programs/Quillon_fr.ini" "installed French"
+
+# Server folders: www/<case>/updateQuillon.txt and quillon_exe.php.
+site() { # case version-text
+    mkdir -p "$out/www/$1"
+    printf '%s' "$2" >"$out/www/$1/updateQuillon.txt"
+}
+package() { # case program-variant [language marker]
+    local stage="$out/work/$1"
+    mkdir -p "$stage"
+    cp "$out/programs/$2.exe" "$stage/Quillon.exe"
+    local languages=()
+    if [ $# -ge 3 ]; then
+        ini "$stage/Quillon_fr.ini" "$3"
+        languages+=("$stage/Quillon_fr.ini")
+    fi
+    bash "$root_dir/scripts/package-update.sh" --out "$out/work/$1.out" "$stage/Quillon.exe" "${languages[@]}" >/dev/null
+    cp "$out/work/$1.out/quillon_exe.php" "$out/www/$1/quillon_exe.php"
+}
+
+site update 1.0.14.0; package update new "package French 1"
+# The version text comes from the packaging script, unchanged.
+cmp "$out/work/update.out/updateQuillon.txt" "$out/www/update/updateQuillon.txt"
+site second 1.0.15.0; package second newer "package French 2"
+site equal 1.0.13; package equal new
+site older 1.0.12.0; package older new
+site line-break "$(printf '1.0.14.0\n')"; printf '1.0.14.0\n' >"$out/www/line-break/updateQuillon.txt"
+site five-fields 1.0.14.0.1
+mkdir -p "$out/www/error-page"  # no version text: the server answers with its 404 page
+site empty ""
+site answer-no 1.0.14.0; package answer-no new "package French 1"
+site broken 1.0.14.0; package broken new
+echo 100000 >"$out/www/broken/quillon_exe.php.cut"
+site unsigned 1.0.14.0; package unsigned new-unsigned "package French 1"
+site other-signer 1.0.14.0; package other-signer new-other "package French 1"
+site tampered 1.0.14.0; package tampered new-tampered "package French 1"
+# A genuine older build under a newer version text.
+site downgrade 1.0.14.0; package downgrade older "package French 1"
+site error-package 1.0.14.0
+printf '<html><body><h1>500 Internal Server Error</h1></body></html>' >"$out/www/error-package/quillon_exe.php"
+site hostile 1.0.14.0
+python3 - "$out/www/hostile/quillon_exe.php" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name in ('..\\..\\Windows\\x.dll', '/abs/path/x.dll', 'C:\\x.dll', '../../../escape.dll',
+                 'sub/../../../../up.dll', 'CON', 'x.dll:stream'):
+        z.writestr(zipfile.ZipInfo(name), b'hostile ' + name.encode())
+PY
+rm -rf "$out/work"
+echo "prepare: updater cases in $out"

@@ -1,0 +1,101 @@
+// Signature checks of downloaded program files through WinVerifyTrust and the signer's certificate.
+#include "updater/UpdateAuthenticity.h"
+
+#include <windows.h>
+#include <bcrypt.h>
+#include <softpub.h>
+#include <wincrypt.h>
+#include <wintrust.h>
+
+namespace updater {
+
+namespace {
+
+std::optional<Thumbprint> Sha256(const BYTE* data, DWORD size)
+{
+    BCRYPT_ALG_HANDLE algorithm = nullptr;
+    if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
+        return std::nullopt;
+    std::optional<Thumbprint> digest;
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0) {
+        Thumbprint value{};
+        if (BCryptHashData(hash, const_cast<PUCHAR>(data), size, 0) == 0 &&
+            BCryptFinishHash(hash, value.data(), static_cast<ULONG>(value.size()), 0) == 0)
+            digest = value;
+        BCryptDestroyHash(hash);
+    }
+    BCryptCloseAlgorithmProvider(algorithm, 0);
+    return digest;
+}
+
+// Keeps the trust state of one verification until the signer has been read from it.
+class TrustVerification {
+public:
+    explicit TrustVerification(const std::wstring& path) : m_path(path)
+    {
+        m_file.cbStruct = sizeof m_file;
+        m_file.pcwszFilePath = m_path.c_str();
+        m_data.cbStruct = sizeof m_data;
+        m_data.dwUIChoice = WTD_UI_NONE;
+        // Revocation needs the network and a published list; self-made release certificates
+        // have neither, and the same-signer comparison is what decides.
+        m_data.fdwRevocationChecks = WTD_REVOKE_NONE;
+        m_data.dwUnionChoice = WTD_CHOICE_FILE;
+        m_data.pFile = &m_file;
+        m_data.dwStateAction = WTD_STATEACTION_VERIFY;
+        m_result = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &m_action, &m_data);
+    }
+    ~TrustVerification()
+    {
+        m_data.dwStateAction = WTD_STATEACTION_CLOSE;
+        WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &m_action, &m_data);
+    }
+    TrustVerification(const TrustVerification&) = delete;
+    TrustVerification& operator=(const TrustVerification&) = delete;
+
+    bool Valid() const { return m_result == 0; }
+
+    // The leaf of the primary signer's chain.
+    PCCERT_CONTEXT Signer() const
+    {
+        CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(m_data.hWVTStateData);
+        if (!provider)
+            return nullptr;
+        CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0);
+        if (!signer || signer->csCertChain == 0 || !signer->pasCertChain)
+            return nullptr;
+        return signer->pasCertChain[0].pCert;
+    }
+
+private:
+    std::wstring m_path;
+    GUID m_action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+    WINTRUST_FILE_INFO m_file{};
+    WINTRUST_DATA m_data{};
+    LONG m_result = -1;
+};
+
+} // namespace
+
+std::optional<Thumbprint> VerifiedSignerThumbprint(const std::wstring& path)
+{
+    TrustVerification verification(path);
+    if (!verification.Valid())
+        return std::nullopt;
+    PCCERT_CONTEXT signer = verification.Signer();
+    if (!signer || !signer->pbCertEncoded)
+        return std::nullopt;
+    return Sha256(signer->pbCertEncoded, signer->cbCertEncoded);
+}
+
+bool IsSignedBySameSigner(const std::wstring& candidate, const std::wstring& runningProgram)
+{
+    const std::optional<Thumbprint> running = VerifiedSignerThumbprint(runningProgram);
+    if (!running)
+        return false;
+    const std::optional<Thumbprint> incoming = VerifiedSignerThumbprint(candidate);
+    return incoming && *incoming == *running;
+}
+
+} // namespace updater
