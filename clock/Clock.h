@@ -54,6 +54,7 @@ public:
     void AddColonDotToShape(int x, int y);
     void Tick();
 
+    // The time the shape was last built for; -1 and -1 before the first build.
     int ShownHour() const { return m_shownHour; }
     int ShownMinute() const { return m_shownMinute; }
 
