@@ -97,6 +97,9 @@ fi
 timeout 20 wineserver -k >/dev/null 2>&1
 timeout 10 tail --pid="$wineserver_pid" -f /dev/null 2>/dev/null || kill -9 "$wineserver_pid" 2>/dev/null
 start_wineserver
+# The first program of a session also brings up the desktop and the services; let that happen here,
+# so that the command's first program does not wait for it.
+timeout 120 wine cmd /c exit >/dev/null 2>&1
 
 rc=0
 "$@" || rc=$?
