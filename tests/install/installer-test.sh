@@ -55,7 +55,7 @@ check "the installed program is running" kill -0 "$program"
 timeout 120 wine "$folder/Uninstall.exe" /S
 check "the running program was ended by the uninstaller" wait_until 60 bash -c "! kill -0 $program 2>/dev/null"
 check "the files are removed" wait_until 120 bash -c "[ ! -e '$folder/Quillon.exe' ] && [ ! -e '$folder/Quillon_fr.ini' ]"
-check "the uninstall entry is removed" wait_until 120 bash -c "[ -z \"\$(wine reg query '$uninstall_key' 2>/dev/null | tr -d '\r')\" ]"
+check "the uninstall entry is removed" wait_until 120 bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "the Start-menu entry is removed" test ! -e "$shortcut"
 check "the current user's Run value is removed" test -z "$(reg_value "HKCU\\$run_key" Brindle)"
 check "the machine's Run value is removed" test -z "$(reg_value "HKLM\\$run_key" Brindle)"
