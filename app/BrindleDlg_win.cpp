@@ -209,6 +209,9 @@ void CBrindleDlg::ShowResolutionAndCentre()
     const RECT window = GetWindowRect();
     const int windowWidth = window.right - window.left;
     const int windowHeight = window.bottom - window.top;
+    // A parked dialog (Cancel parks before it reloads) stays at the notification area.
+    if (windowWidth == 0 && windowHeight == 0)
+        return;
     const app::Point origin = app::CentredOrigin(width, height, windowWidth, windowHeight);
     MoveWindow(m_hWnd, origin.x, origin.y, windowWidth, windowHeight, TRUE);
 }

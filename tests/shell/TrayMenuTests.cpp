@@ -1,0 +1,126 @@
+// The tray icon's menu: its four commands in the program's language, the default in bold, and what picking them does.
+#include "Input.h"
+#include "PopupMenu.h"
+#include "ShellCase.h"
+
+namespace shell {
+namespace {
+
+using e2e::Dword;
+using e2e::Utf8;
+
+std::string CaseName() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+struct MenuCase {
+    const char* name;
+    const wchar_t* language;  // the profile's "Language", or nullptr for the program's own texts
+    std::vector<MenuLine> lines;
+    WORD nextImageKey;  // the underlined letters of two of the lines
+    WORD exitKey;
+};
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
+
+const MenuCase kMenus[] = {
+    {"BuiltIn", nullptr,
+     {{cmd::kConfigure, L"&Configure Brindle"},
+      {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+      {0, nullptr},
+      {cmd::kOptions, L"&Options"},
+      {cmd::kExit, L"E&xit Brindle"}},
+     'N', 'X'},
+    {"French", L"fr",
+     {{cmd::kConfigure, L"&Configurer Brindle"},
+      {cmd::kNextImage, L"Passer à l'image &suivante"},
+      {0, nullptr},
+      {cmd::kOptions, L"&Options"},
+      {cmd::kExit, L"&Quitter Brindle"}},
+     'S', 'Q'},
+};
+
+class TrayMenu : public ShellCase, public testing::WithParamInterface<MenuCase> {
+protected:
+    profile::Entries Seed() const {
+        profile::Entries seed = QueueOfThree(true);
+        if (GetParam().language) seed.emplace_back(L"Language", e2e::Sz(GetParam().language));
+        return seed;
+    }
+
+    // Opens the menu with the right button on the icon, as the user does; `before` is the
+    // screen just before it.
+    testing::AssertionResult OpenMenu(e2e::Window& menu, Pixels* before = nullptr) {
+        if (before) *before = CaptureWholeScreen();
+        auto clicked = RightClickIcon();
+        if (!clicked) return clicked;
+        menu = WaitForPopupMenu(app.Pid());
+        if (!menu) return testing::AssertionFailure() << "no menu of the program came up after a right click on its icon";
+        return testing::AssertionSuccess();
+    }
+};
+
+TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
+    const MenuCase& c = GetParam();
+    ASSERT_TRUE(LaunchParked(Seed()));
+    ASSERT_EQ(profile::WaitFor(L"CurrentImage", Dword(0)), Dword(0));
+    e2e::Window menu;
+    Pixels before;
+    ASSERT_TRUE(OpenMenu(menu, &before));
+    const Pixels shown = PaintedPicture(menu, before);
+    ASSERT_FALSE(shown.Empty()) << "no picture of the menu at " << menu.Bounds();
+
+    // Picking a line by its letter sends that line's command: the menu is live, not a picture.
+    ASSERT_TRUE(TypeKey(c.nextImageKey));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !menu.Visible(); })) << "the menu stayed open after its letter";
+    EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(1)), Dword(1)) << "\"next image\" did not apply the next entry";
+
+    Pixels expected;
+    ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kConfigure, expected));
+    const std::string difference = Difference(shown, expected);
+    if (!difference.empty()) {
+        Save(shown, CaseName() + ".shown");
+        Save(expected, CaseName() + ".expected");
+    }
+    EXPECT_EQ(difference, "") << "the program's menu does not look like one of the lines it should offer";
+
+    // The same lines with another default, or with another text, look different: the comparison
+    // tells bold and text apart.
+    Pixels otherDefault;
+    ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kNextImage, otherDefault));
+    EXPECT_NE(shown, otherDefault) << "the bold line cannot be told from the picture";
+    std::vector<MenuLine> otherText = c.lines;
+    otherText[3].text = L"&Option";
+    Pixels otherWords;
+    ASSERT_TRUE(PictureOfMenu(otherText, cmd::kConfigure, otherWords));
+    EXPECT_NE(shown, otherWords) << "a changed text cannot be told from the picture";
+}
+
+TEST_P(TrayMenu, ExitEndsTheProgramAndTakesItsIcon) {
+    const MenuCase& c = GetParam();
+    ASSERT_TRUE(LaunchParked(Seed()));
+    ShownIcon icon;
+    ASSERT_TRUE(WaitForOwnIcon(icon));
+    const HWND dialog = dlg.Handle();
+    e2e::Window menu;
+    ASSERT_TRUE(OpenMenu(menu));
+    ASSERT_TRUE(TypeKey(c.exitKey));
+    EXPECT_TRUE(app.WaitForExit(e2e::kExitWait)) << "still running " << e2e::kExitWait.count() << " ms after Exit";
+    EXPECT_TRUE(WaitForNoIcon()) << "after Exit";
+    EXPECT_FALSE(IsWindow(dialog)) << "the dialog outlived the exit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TrayMenu, testing::ValuesIn(kMenus), e2e::CaseName());
+
+// Exit posted as the menu sends it, without the menu: the command alone ends the program.
+TEST_F(ShellCase, ExitCommandEndsTheProgramAndTakesItsIcon) {
+    ASSERT_TRUE(LaunchParked({}));
+    ShownIcon icon;
+    ASSERT_TRUE(WaitForOwnIcon(icon));
+    ASSERT_TRUE(PostCommand(cmd::kExit));
+    EXPECT_TRUE(app.WaitForExit(e2e::kExitWait)) << "still running " << e2e::kExitWait.count() << " ms after Exit";
+    EXPECT_TRUE(WaitForNoIcon()) << "after Exit";
+}
+
+}  // namespace
+}  // namespace shell
