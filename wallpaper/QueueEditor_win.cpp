@@ -217,6 +217,7 @@ void CBrindleDlg::OnQueueImages()
         }
         InsertEntry(queue, -1, path, DefaultPlacement(path));
     }
+    PreviewQueuedPicture();
     EnableApply();
 }
 
@@ -227,12 +228,14 @@ void CBrindleDlg::OnDeleteSelected()
     // From the end, so that the indexes still to delete do not shift.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(*it), 0);
+    PreviewQueuedPicture();
     EnableApply();
 }
 
 void CBrindleDlg::OnDeleteAll()
 {
     m_queueList.Send(LB_RESETCONTENT);
+    PreviewQueuedPicture();
     EnableApply();
 }
 

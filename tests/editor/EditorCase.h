@@ -1,0 +1,96 @@
+// The frame of the queue editor's cases: a folder of generated pictures, a run of Quillon.exe showing its dialog, its queue.
+#pragma once
+
+#include "Case.h"
+#include "Pixels.h"
+#include "Remote.h"
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+using e2e::Millis;
+using e2e::profile::Entries;
+
+// Control ids of the queue editor, its previews and its pickers.
+namespace id {
+inline constexpr int kFolderList = 1003;
+inline constexpr int kQueuedPreview = 1005;
+inline constexpr int kFontButton = 1006;
+inline constexpr int kQueueImages = 1008;
+inline constexpr int kColourButton = 1009;
+inline constexpr int kFolderPreview = 1011;
+inline constexpr int kQueueList = 1013;
+inline constexpr int kFontSample = 1014;
+inline constexpr int kApply = 1015;
+inline constexpr int kPlacement = 1016;
+inline constexpr int kQueuedWidth = 1017;
+inline constexpr int kQueuedHeight = 1018;
+inline constexpr int kQueuedType = 1021;
+inline constexpr int kDeleteAll = 1023;
+inline constexpr int kRandomize = 1024;
+inline constexpr int kDeleteSelected = 1034;
+inline constexpr int kMoveUp = 1036;
+inline constexpr int kMoveDown = 1041;
+inline constexpr int kSetCurrent = 1051;
+inline constexpr int kFolderTree = 1068;
+inline constexpr int kFolderWidth = 1069;
+inline constexpr int kFolderHeight = 1070;
+inline constexpr int kFolderType = 1071;
+}  // namespace id
+
+// Placement codes of a queue entry.
+namespace style {
+inline constexpr int kTiled = 0;
+inline constexpr int kCenter = 1;
+inline constexpr int kStretch = 2;
+inline constexpr int kAdjust = 3;
+}  // namespace style
+
+// The arrow bitmaps of the move buttons.
+namespace arrow {
+inline constexpr int kUpBlack = 120;
+inline constexpr int kDownBlack = 121;
+inline constexpr int kDownGrey = 122;
+inline constexpr int kUpGrey = 123;
+}  // namespace arrow
+
+// The question asked before a picture is queued a second time.
+inline constexpr wchar_t kAlreadyQueued[] =
+    L"This image already exists in the Queued Images list.  Do you wish to add it again?";
+
+inline e2e::profile::Value Dword(DWORD v) { return e2e::profile::Value::Dword(v); }
+inline e2e::profile::Value Sz(std::wstring v) { return e2e::profile::Value::String(std::move(v)); }
+
+// The profile values of a stored queue: "NumImages", one "path,style" per entry, "CurrentImage".
+Entries StoredQueue(const std::vector<QueueEntry>& entries, DWORD current);
+
+class EditorCase : public e2e::QuillonCase {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The case's own folder under the prefix's temporary folder, made afresh, ending with "\".
+    std::wstring root;
+    // root + `relative` + "\": a folder path as the program writes it.
+    std::wstring Folder(const std::wstring& relative) const { return root + relative + L"\\"; }
+    testing::AssertionResult MakeFolder(const std::wstring& relative) const;
+    // A picture of one colour at root + `relative`.
+    testing::AssertionResult MakePicture(const std::wstring& relative, int width, int height, COLORREF colour,
+                                         int bits = 24) const;
+
+    // A returning user's "-noexit" run with `seed`, as LaunchShown starts it; waits until the
+    // dialog is on the screen with its previews drawn. The tree set-up, the picture list and the
+    // queue are in place by then.
+    testing::AssertionResult Open(const Entries& seed);
+
+    e2e::Window QueueList() const { return dlg.Item(id::kQueueList); }
+    e2e::Window FolderList() const { return dlg.Item(id::kFolderList); }
+    bool ApplyEnabled() const { return dlg.Enabled(id::kApply); }
+    // Reads the queue until it is `expected` or the step's time runs out; the last reading.
+    std::vector<QueueEntry> WaitForQueue(const std::vector<QueueEntry>& expected) const;
+    std::vector<std::wstring> WaitForFolderList(const std::vector<std::wstring>& expected) const;
+};
+
+}  // namespace editor
