@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
@@ -650,6 +651,43 @@ std::wstring SaveScreenshot(const std::string& name) {
     if (memory) DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return written ? path : std::wstring();
+}
+
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+class ScreenshotOnFailure : public testing::EmptyTestEventListener {
+public:
+    ScreenshotOnFailure(std::string tag, std::string prefix) : tag_(std::move(tag)), prefix_(std::move(prefix)) {}
+
+    void OnTestStart(const testing::TestInfo&) override { taken_ = false; }
+
+    void OnTestPartResult(const testing::TestPartResult& result) override {
+        if (!result.failed() || taken_) return;
+        taken_ = true;
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        if (!info) return;
+        const std::string name = prefix_ + info->test_suite_name() + "." + info->name();
+        const std::wstring path = SaveScreenshot(name);
+        if (path.empty())
+            std::printf("[ %-8s ] no screenshot could be taken for %s\n", tag_.c_str(), name.c_str());
+        else
+            std::printf("[ %-8s ] screenshot: %s\n", tag_.c_str(), Utf8(path).c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::string tag_;
+    std::string prefix_;
+    bool taken_ = false;
+};
+
+}  // namespace
+
+void TakeScreenshotsOfFailures(const char* tag, const std::string& prefix) {
+    testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure(tag, prefix));
 }
 
 }  // namespace e2e

@@ -250,4 +250,8 @@ std::wstring DriverFolder();
 // Captures the whole desktop into <build>/e2e-shots/<name>.bmp; returns the path, empty on failure.
 std::wstring SaveScreenshot(const std::string& name);
 
+// Takes a screenshot at the first failure of every case, while the program's windows still show
+// what failed, and says where it went; `tag` marks the driver's lines, `prefix` the file names.
+void TakeScreenshotsOfFailures(const char* tag, const std::string& prefix = std::string());
+
 }  // namespace e2e

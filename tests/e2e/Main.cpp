@@ -3,35 +3,6 @@
 #include "Pictures.h"
 
 #include <cstdio>
-#include <string>
-
-namespace {
-
-// The picture is taken at the first failure of a case, while the program's windows are still
-// in the state that failed.
-class ScreenshotOnFailure : public testing::EmptyTestEventListener {
-public:
-    void OnTestStart(const testing::TestInfo&) override { taken_ = false; }
-
-    void OnTestPartResult(const testing::TestPartResult& result) override {
-        if (!result.failed() || taken_) return;
-        taken_ = true;
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        if (!info) return;
-        const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        const std::wstring path = e2e::SaveScreenshot(name);
-        if (path.empty())
-            std::printf("[ e2e      ] no screenshot could be taken for %s\n", name.c_str());
-        else
-            std::printf("[ e2e      ] screenshot: %s\n", e2e::Utf8(path).c_str());
-        std::fflush(stdout);
-    }
-
-private:
-    bool taken_ = false;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -41,6 +12,6 @@ int main(int argc, char** argv) {
         std::printf("[ e2e      ] GDI+ did not start\n");
         return 1;
     }
-    testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
+    e2e::TakeScreenshotsOfFailures("e2e");
     return RUN_ALL_TESTS();
 }
