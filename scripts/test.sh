@@ -13,8 +13,12 @@ cmake --build --preset win || exit 1
 native_rc=0
 ctest --preset native || native_rc=$?
 win_rc=0
-scripts/wine-session.sh ctest --preset win -LE xephyr || win_rc=$?
+scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell' || win_rc=$?
+# The tray cases make a desktop of their own with a taskbar, whose screen size outlives them: they
+# get a session of their own.
+shell_rc=0
+scripts/wine-session.sh ctest --preset win -L shell --no-tests=ignore || shell_rc=$?
 # Cases labelled xephyr need two monitors: 1366x768 (primary) and 1280x1024 to its right.
 monitors_rc=0
 scripts/wine-session.sh --xephyr ctest --preset win -L xephyr --no-tests=ignore || monitors_rc=$?
-[ "$native_rc" -eq 0 ] && [ "$win_rc" -eq 0 ] && [ "$monitors_rc" -eq 0 ]
+[ "$native_rc" -eq 0 ] && [ "$win_rc" -eq 0 ] && [ "$shell_rc" -eq 0 ] && [ "$monitors_rc" -eq 0 ]
