@@ -2,6 +2,8 @@
 // nothing of the clock beside its face.
 #include <gtest/gtest.h>
 
+#include "tests/win/TestSupport.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -31,22 +33,7 @@ const COLORREF kBelow = RGB(200, 120, 40);
 // The compositor rounds its blend in its own way; one step in a channel is rounding, more is not.
 constexpr int kRounding = 1;
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-}
+using testsupport::PumpUntil;
 
 // The screen's pixels at the clock's place, as 0x00RRGGBB, top row first.
 std::vector<uint32_t> CaptureFaceArea()

@@ -1,6 +1,8 @@
 // The archive reader over real ZIP files written here byte by byte: items, names, times, extraction, damage.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <windows.h>
 #include <zlib.h>
 
@@ -175,27 +177,7 @@ protected:
         RemoveTree(m_folder);
     }
 
-    static void RemoveTree(const std::wstring& folder)
-    {
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..")
-                    continue;
-                const std::wstring path = folder + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(path + L"\\");
-                } else {
-                    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileW(path.c_str());
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryW(folder.c_str());
-    }
+    static void RemoveTree(const std::wstring& folder) { testsupport::RemoveTree(folder); }
 
     std::wstring Write(const std::wstring& name, const Bytes& bytes)
     {

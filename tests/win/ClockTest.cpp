@@ -2,6 +2,8 @@
 // visibility, region and paint against the portable face, the screen, the hit test and the tick.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -82,23 +84,7 @@ void WriteStored(const wchar_t* name, const Stored& stored)
 const wchar_t* const kClockValues[] = {config::kDisplayClock, config::kStartXClock, config::kStartYClock};
 
 // ---------------------------------------------------------------------------------------------
-// Runs the thread's messages until `done` holds or the time-out passes; tells whether it held.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
+using testsupport::PumpUntil;
 
 void PumpFor(std::chrono::milliseconds duration)
 {

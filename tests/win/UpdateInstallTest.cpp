@@ -1,6 +1,8 @@
 // The updater's file work under Wine: installing with backups, version resources, signatures, URLs, the server setting.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -29,26 +31,7 @@ protected:
     }
     void TearDown() override { RemoveTree(m_folder); }
 
-    static void RemoveTree(const std::wstring& folder)
-    {
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..")
-                    continue;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(folder + name + L"\\");
-                } else {
-                    SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileW((folder + name).c_str());
-                }
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryW(folder.c_str());
-    }
+    static void RemoveTree(const std::wstring& folder) { testsupport::RemoveTree(folder); }
 
     std::wstring Put(const std::wstring& relative, const std::string& content)
     {
