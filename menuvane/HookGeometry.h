@@ -2,23 +2,12 @@
 // when it is sent to another monitor. Portable, so the rules are tested natively.
 #pragma once
 
+#include "platform/Geometry.h"
+
 namespace menuvane {
 
-// Laid out like RECT: right and bottom are outside the rectangle.
-struct HookRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Empty() const { return right <= left || bottom <= top; }
-    bool operator==(const HookRect& other) const
-    {
-        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
-    }
-};
+// Laid out like RECT: right and bottom are outside the rectangle; the same small type as the program's.
+using HookRect = platform::Rect;
 
 struct HookPoint {
     int x = 0;

@@ -11,6 +11,7 @@ struct Rect {
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
     bool operator==(const Rect& other) const
     {
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
