@@ -120,8 +120,11 @@ TEST_F(TwoMonitors, AMaximisedWindowEndsMaximisedOnTheOtherMonitor)
     window.show = L"max";
     ASSERT_TRUE(Send(2, window));
     const HWND moved = host.Window(0);
-    EXPECT_TRUE(PumpUntil([&] { return MonitorFromWindow(moved, MONITOR_DEFAULTTONULL) == monitors[1].handle; }))
-        << "at " << WindowRect(moved);
+    // The command restores and centres the window before it maximises it again, so the window
+    // passes through the other monitor restored: wait for the end state, then see that it stays.
+    EXPECT_TRUE(PumpUntil([&] {
+        return MonitorFromWindow(moved, MONITOR_DEFAULTTONULL) == monitors[1].handle && IsZoomed(moved) != FALSE;
+    })) << "at " << WindowRect(moved) << ", zoomed " << IsZoomed(moved);
     EXPECT_TRUE(HoldsFor([&] { return IsZoomed(moved) != FALSE; })) << "not maximised";
     EXPECT_EQ(Placement(moved).showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
     // Wine reports no maximised position through GetWindowPlacement ((-1,-1), whatever was set),
