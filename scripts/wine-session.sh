@@ -3,10 +3,13 @@
 # WINEPREFIX under the build folder, one persistent wineserver for the whole run. Everything started
 # here is ended by process id when the command returns.
 #
-#   scripts/wine-session.sh [--xephyr] [--prefix DIR] [--keep-prefix] command args...
+#   scripts/wine-session.sh [--xephyr] [--win64] [--dpi N] [--prefix DIR] [--keep-prefix] command args...
 #
 # --xephyr  runs Xephyr with two Xinerama screens side by side inside the Xvfb, the primary left:
 #           QUILLON_XEPHYR_SCREENS, by default "1366x768 1280x1024".
+# --win64   makes a 64-bit prefix, where 32-bit programs run under WOW64 as on 64-bit Windows;
+#           without it the prefix is 32-bit, as on 32-bit Windows.
+# --dpi N   sets the system DPI of the prefix (96 is 100 %, 144 is 150 %).
 # The command sees DISPLAY, WINEPREFIX, WINEDEBUG and QUILLON_DISPLAY_NUMBER.
 set -euo pipefail
 
@@ -15,16 +18,20 @@ root_dir=$(cd "$(dirname "$0")/.." && pwd)
 prefix="$root_dir/build/wine/prefix.$$"
 keep_prefix=0
 xephyr=0
+arch=win32
+dpi=
 screen=${QUILLON_SCREEN:-1920x1080x24}
 while [ $# -gt 0 ]; do
     case "$1" in
         --xephyr) xephyr=1; shift ;;
+        --win64) arch=win64; shift ;;
+        --dpi) dpi=$2; shift 2 ;;
         --prefix) prefix=$2; shift 2 ;;
         --keep-prefix) keep_prefix=1; shift ;;
         *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--xephyr] [--prefix DIR] [--keep-prefix] command..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--xephyr] [--win64] [--dpi N] [--prefix DIR] [--keep-prefix] command..." >&2; exit 2; }
 
 pids=()
 cleanup() {
@@ -73,6 +80,7 @@ fi
 export QUILLON_DISPLAY_NUMBER=$display_number
 
 export WINEPREFIX="$prefix"
+export WINEARCH=$arch
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs in a fresh prefix.
 export WINEDLLOVERRIDES="mscoree=;mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
@@ -92,6 +100,9 @@ timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d 
 if [ "$xephyr" = 1 ]; then
     # Monitors come from Xinerama only when XRandR is off.
     timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+fi
+if [ -n "$dpi" ]; then
+    timeout 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 fi
 # The display driver reads its settings when the session's processes start: start them anew.
 timeout 20 wineserver -k >/dev/null 2>&1
