@@ -1,6 +1,9 @@
 // Loading Menuvane and calling its two exports from the binding's hook thread.
 #include "app/MenuvaneBinding.h"
 
+#include "menuvane/HostCommandLine.h"
+#include "menuvane/MenuvaneHostNames.h"
+
 namespace {
 
 // Posted to the hook thread: call ClearHook and end.
@@ -34,7 +37,70 @@ bool WaitAnsweringSentMessages(HANDLE handle, DWORD timeoutMs)
     }
 }
 
+// Menuvane64Host.exe beside Quillon.exe.
+std::wstring HostProgramPath()
+{
+    wchar_t path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path, length);
+    program.resize(program.find_last_of(L'\\') + 1);
+    return program + menuvane::kHostProgramFile;
+}
+
+std::uint32_t HandleBits(HANDLE handle) { return static_cast<std::uint32_t>(HandleToULong(handle)); }
+
 } // namespace
+
+bool RunsUnderWow64()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+bool MenuvaneHost::Start(HWND owner, const std::wstring& program)
+{
+    Stop();
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (platform::UniqueHandle running{OpenMutexW(SYNCHRONIZE, FALSE, menuvane::kHostMutexName)})
+        return false;
+
+    // The host inherits the two events; nothing else of Quillon's is inheritable.
+    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
+    platform::UniqueHandle stopEvent(CreateEventW(&inherited, TRUE, FALSE, nullptr));
+    platform::UniqueHandle readyEvent(CreateEventW(&inherited, TRUE, FALSE, nullptr));
+    if (!stopEvent || !readyEvent)
+        return false;
+    const std::string arguments = menuvane::FormatHostArguments(
+        {HandleBits(owner), HandleBits(stopEvent.Get()), HandleBits(readyEvent.Get())});
+    std::wstring commandLine = L"\"" + program + L"\" " + std::wstring(arguments.begin(), arguments.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &started))
+        return false;
+    CloseHandle(started.hThread);
+    m_process.Reset(started.hProcess);
+    m_processId = started.dwProcessId;
+    m_stopEvent = std::move(stopEvent);
+
+    const HANDLE waits[] = {readyEvent.Get(), m_process.Get()};
+    WaitForMultipleObjects(2, waits, FALSE, kBindWaitMs);
+    return true;
+}
+
+void MenuvaneHost::Stop()
+{
+    if (!m_process)
+        return;
+    SetEvent(m_stopEvent.Get());
+    // A host that does not end in time still sees Quillon's process end and goes by itself.
+    WaitAnsweringSentMessages(m_process.Get(), kUnbindWaitMs);
+    m_process.Reset();
+    m_stopEvent.Reset();
+    m_processId = 0;
+}
 
 DWORD WINAPI MenuvaneBinding::HookThreadMain(void* param)
 {
@@ -56,7 +122,7 @@ DWORD WINAPI MenuvaneBinding::HookThreadMain(void* param)
 
 void MenuvaneBinding::Bind(HWND owner, const wchar_t* library)
 {
-    Unbind();
+    UnbindLibrary();
     m_hHookLibrary.Reset(LoadLibraryW(library));
     if (!m_hHookLibrary)
         return;
@@ -77,7 +143,23 @@ void MenuvaneBinding::Bind(HWND owner, const wchar_t* library)
     WaitForMultipleObjects(2, waits, FALSE, kBindWaitMs);
 }
 
+void MenuvaneBinding::Bind(HWND owner)
+{
+    Bind(owner, kMenuvaneFileName);
+    // On Windows the order does not matter. Wine ends a hook chain at its first hook of the other
+    // bitness, so there only the library installed last serves its programs: the 64-bit one,
+    // since most programs of a 64-bit system are 64-bit.
+    if (RunsUnderWow64())
+        m_host.Start(owner, HostProgramPath());
+}
+
 void MenuvaneBinding::Unbind()
+{
+    m_host.Stop();
+    UnbindLibrary();
+}
+
+void MenuvaneBinding::UnbindLibrary()
 {
     if (!m_hHookLibrary)
         return;

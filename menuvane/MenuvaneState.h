@@ -6,7 +6,8 @@
 
 class CHookMonitor;
 
-// One copy for all processes, in the shared section .SHARDAT. Five 32-bit fields, in this order.
+// One copy for all processes of one bitness, in the shared section .SHARDAT: five fields in this
+// order, of 32 bits in Menuvane.dll; Menuvane64.dll has a record of its own with 64-bit handles.
 struct SharedRecord {
     HWND hOwner;              // the owner token given to SetHook; null while no hooks are installed
     HHOOK hCallWndProcHook;   // WH_CALLWNDPROC, procedure CallWndProcHook
@@ -14,7 +15,7 @@ struct SharedRecord {
     HMODULE hModule;          // written again by every process at attach
     volatile LONG trayCount;  // tray slots handed out so far, all processes together
 };
-static_assert(sizeof(SharedRecord) == 20, "the shared record is five 32-bit fields");
+static_assert(sizeof(SharedRecord) == 5 * sizeof(void*), "the shared record is five fields of pointer width");
 
 extern SharedRecord g_shared;
 

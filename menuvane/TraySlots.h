@@ -8,7 +8,7 @@
 
 struct TraySlot {
     HWND window;               // null while the slot is free
-    NOTIFYICONDATAA iconData;  // the version-2 layout: cbSize 488
+    NOTIFYICONDATAA iconData;  // the version-2 layout: cbSize NOTIFYICONDATAA_V2_SIZE
     volatile LONG hidden;      // 1 while the window is hidden behind its icon
 };
 

@@ -4,7 +4,9 @@
 #include "menuvane/MenuTexts.h"
 #include "menuvane/MenuvaneState.h"
 
-static_assert(NOTIFYICONDATAA_V2_SIZE == 488, "the icon record has the version-2 ANSI layout");
+// The version-2 ANSI record: 488 bytes with 32-bit handles, 504 with 64-bit ones.
+static_assert(NOTIFYICONDATAA_V2_SIZE == (sizeof(void*) == 4 ? 488 : 504),
+              "the icon record has the version-2 ANSI layout");
 
 TraySlot g_traySlots[menuvane::kTraySlotCount];
 

@@ -20,6 +20,11 @@ function(quillon_sign_after_build target)
     endif()
 endfunction()
 
+# The 64-bit tree holds no Quillon.exe and makes no update files.
+if(QUILLON_HOOKS_ONLY)
+    return()
+endif()
+
 # The update server's two files, in <build>/update: a signed copy of Quillon.exe and the
 # language files in the package, its version in the text.
 set(update_dir ${CMAKE_BINARY_DIR}/update)

@@ -15,6 +15,17 @@ using HookFunction = int(WINAPI*)(HWND);
 using InstallFunction = int (*)();
 using RemoveFunction = void (*)();
 
+// The library of this process's own bitness.
+#ifdef _WIN64
+constexpr wchar_t kMenuvaneFile[] = L"Menuvane64.dll";
+constexpr wchar_t kEmptyHooksFile[] = L"empty_hooks64.dll";
+constexpr int kBits = 64;
+#else
+constexpr wchar_t kMenuvaneFile[] = L"Menuvane.dll";
+constexpr wchar_t kEmptyHooksFile[] = L"empty_hooks.dll";
+constexpr int kBits = 32;
+#endif
+
 constexpr UINT kOrdinaryMessage = WM_USER + 17;
 constexpr int kMessagesPerRound = 1500;
 constexpr int kRounds = 7;
@@ -95,10 +106,10 @@ int main()
         return 1;
     }
 
-    HMODULE menuvane = LoadLibraryW(SiblingPath(L"Menuvane.dll").c_str());
-    HMODULE empty = LoadLibraryW(SiblingPath(L"empty_hooks.dll").c_str());
+    HMODULE menuvane = LoadLibraryW(SiblingPath(kMenuvaneFile).c_str());
+    HMODULE empty = LoadLibraryW(SiblingPath(kEmptyHooksFile).c_str());
     if (!menuvane || !empty) {
-        std::printf("hook bench: Menuvane.dll or empty_hooks.dll is missing beside the bench\n");
+        std::printf("hook bench: %ls or %ls is missing beside the bench\n", kMenuvaneFile, kEmptyHooksFile);
         return 1;
     }
     auto setHook = reinterpret_cast<HookFunction>(reinterpret_cast<void*>(GetProcAddress(menuvane, "SetHook")));
@@ -142,8 +153,8 @@ int main()
         remove();
     }
 
-    std::printf("hook bench: median of %d rounds of %d messages, microseconds per message\n", kRounds,
-                kMessagesPerRound);
+    std::printf("hook bench, %d-bit process: median of %d rounds of %d messages, microseconds per message\n", kBits,
+                kRounds, kMessagesPerRound);
     std::printf("  %-26s %10s %10s\n", "", "sent", "posted");
     for (const Setting* setting : {&none, &ours, &bare})
         std::printf("  %-26s %10.2f %10.2f\n", setting->name, Median(setting->sent), Median(setting->posted));

@@ -106,10 +106,14 @@ struct HostWindow {
     std::wstring icon = L"red";     // red, none
 };
 
+// The window host programs: one of each bitness (the 64-bit one runs in a 64-bit prefix only).
+inline constexpr wchar_t kWindowHost32[] = L"menuvane_window_host.exe";
+inline constexpr wchar_t kWindowHost64[] = L"menuvane_window_host64.exe";
+
 // The window host: a separate process with ordinary windows. Ended when it goes out of scope.
 class Host {
 public:
-    Host() = default;
+    explicit Host(const wchar_t* program = kWindowHost32) : m_program(program) {}
     ~Host() { Stop(); }
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -139,11 +143,16 @@ public:
     LONG SystemCommands(int index) const;
 
 private:
+    const wchar_t* m_program;
     HANDLE m_process = nullptr;
     DWORD m_pid = 0;
     HANDLE m_mapping = nullptr;
     host::HostRecord* m_record = nullptr;
 };
+
+// The ids of the running processes whose program file is `exe` (no folder), as the system's
+// process list names them.
+std::vector<DWORD> ProcessesNamed(const wchar_t* exe);
 
 // Window state read from outside, as any program can.
 bool IsTopmost(HWND window);

@@ -2,6 +2,8 @@
 // window state and the notification area.
 #include "MenuvaneHarness.h"
 
+#include <tlhelp32.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -201,7 +203,7 @@ std::wstring Quote(const std::wstring& text) { return L"\"" + text + L"\""; }
 testing::AssertionResult Host::Start(const std::vector<HostWindow>& windows, const std::vector<std::wstring>& extra)
 {
     Stop();
-    const std::wstring program = TestFolder() + L"\\menuvane_window_host.exe";
+    const std::wstring program = TestFolder() + L"\\" + m_program;
     std::wstring commandLine = Quote(program);
     for (const std::wstring& option : extra)
         commandLine += L" " + option;
@@ -240,6 +242,22 @@ testing::AssertionResult Host::Start(const std::vector<HostWindow>& windows, con
                                            << " ms (exit code " << code << "): " << Narrow(commandLine);
     }
     return testing::AssertionSuccess();
+}
+
+std::vector<DWORD> ProcessesNamed(const wchar_t* exe)
+{
+    std::vector<DWORD> found;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return found;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (lstrcmpiW(entry.szExeFile, exe) == 0)
+            found.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return found;
 }
 
 bool Host::Running() const { return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
@@ -425,6 +443,75 @@ BOOL CALLBACK CollectTooltip(HWND window, LPARAM param)
     return TRUE;
 }
 
+// TOOLINFOW as a 64-bit process lays it out.
+struct TOOLINFOW64 {
+    UINT cbSize;
+    UINT uFlags;
+    std::uint64_t hwnd;
+    std::uint64_t uId;
+    RECT rect;
+    std::uint64_t hinst;
+    std::uint64_t lpszText;
+    std::uint64_t lParam;
+    std::uint64_t lpReserved;
+};
+static_assert(sizeof(TOOLINFOW64) == 72, "the 64-bit tool record");
+
+bool IsSixtyFourBitProcess(DWORD pid)
+{
+    BOOL selfWow64 = FALSE;
+    if (!IsWow64Process(GetCurrentProcess(), &selfWow64) || !selfWow64)
+        return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    BOOL wow64 = TRUE;
+    const bool known = process && IsWow64Process(process, &wow64);
+    if (process)
+        CloseHandle(process);
+    return known && !wow64;
+}
+
+void SetText(TOOLINFOW& tool, char* remoteText) { tool.lpszText = reinterpret_cast<LPWSTR>(remoteText); }
+void SetText(TOOLINFOW64& tool, char* remoteText) { tool.lpszText = reinterpret_cast<UINT_PTR>(remoteText); }
+HWND OwnerOf(const TOOLINFOW& tool) { return tool.hwnd; }
+HWND OwnerOf(const TOOLINFOW64& tool) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(tool.hwnd)); }
+
+// The tips of every tool of the shell's tooltip controls, given to the icons they belong to.
+template <class Tool>
+void ReadTips(const RemoteBuffer& remote, const std::vector<HWND>& tooltips, std::vector<ShownIcon>& icons)
+{
+    constexpr size_t kTextOffset = 1024;
+    constexpr int kTextChars = 256;
+    for (HWND tooltip : tooltips) {
+        DWORD_PTR tools = 0;
+        if (!SendMessageTimeoutW(tooltip, TTM_GETTOOLCOUNT, 0, 0, SMTO_NORMAL, 2000, &tools))
+            continue;
+        for (DWORD_PTR t = 0; t < tools; ++t) {
+            Tool info{};
+            info.cbSize = sizeof(info);
+            SetText(info, remote.At(kTextOffset));
+            DWORD_PTR ok = 0;
+            if (!remote.Write(0, &info, sizeof(info)) ||
+                !SendMessageTimeoutW(tooltip, TTM_ENUMTOOLSW, t, reinterpret_cast<LPARAM>(remote.At(0)), SMTO_NORMAL,
+                                     2000, &ok) ||
+                !ok || !remote.Read(0, &info, sizeof(info)))
+                continue;
+            SetText(info, remote.At(kTextOffset));
+            wchar_t text[kTextChars] = {};
+            if (!remote.Write(0, &info, sizeof(info)) || !remote.Write(kTextOffset, text, sizeof(text)) ||
+                !SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kTextChars, reinterpret_cast<LPARAM>(remote.At(0)),
+                                     SMTO_NORMAL, 2000, &ok) ||
+                !remote.Read(kTextOffset, text, sizeof(text)))
+                continue;
+            text[kTextChars - 1] = L'\0';
+            const HWND owner = OwnerOf(info);
+            for (ShownIcon& icon : icons) {
+                if (icon.window == owner)
+                    icon.tip = text;
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<ShownIcon> ShownIcons()
@@ -440,39 +527,14 @@ std::vector<ShownIcon> ShownIcons()
     GetWindowThreadProcessId(trayWindow, &pid);
     TooltipSearch search{pid, {}};
     EnumWindows(CollectTooltip, reinterpret_cast<LPARAM>(&search));
-    constexpr size_t kTextOffset = 1024;
-    constexpr int kTextChars = 256;
     RemoteBuffer remote(pid, 4096);
     if (!remote.Valid())
         return icons;
-    for (HWND tooltip : search.found) {
-        DWORD_PTR tools = 0;
-        if (!SendMessageTimeoutW(tooltip, TTM_GETTOOLCOUNT, 0, 0, SMTO_NORMAL, 2000, &tools))
-            continue;
-        for (DWORD_PTR t = 0; t < tools; ++t) {
-            TOOLINFOW info{};
-            info.cbSize = sizeof(info);
-            info.lpszText = reinterpret_cast<LPWSTR>(remote.At(kTextOffset));
-            DWORD_PTR ok = 0;
-            if (!remote.Write(0, &info, sizeof(info)) ||
-                !SendMessageTimeoutW(tooltip, TTM_ENUMTOOLSW, t, reinterpret_cast<LPARAM>(remote.At(0)), SMTO_NORMAL,
-                                     2000, &ok) ||
-                !ok || !remote.Read(0, &info, sizeof(info)))
-                continue;
-            info.lpszText = reinterpret_cast<LPWSTR>(remote.At(kTextOffset));
-            wchar_t text[kTextChars] = {};
-            if (!remote.Write(0, &info, sizeof(info)) || !remote.Write(kTextOffset, text, sizeof(text)) ||
-                !SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kTextChars, reinterpret_cast<LPARAM>(remote.At(0)),
-                                     SMTO_NORMAL, 2000, &ok) ||
-                !remote.Read(kTextOffset, text, sizeof(text)))
-                continue;
-            text[kTextChars - 1] = L'\0';
-            for (ShownIcon& icon : icons) {
-                if (icon.window == info.hwnd)
-                    icon.tip = text;
-            }
-        }
-    }
+    // Under WOW64 the shell may be a 64-bit process, whose tool records have 64-bit pointers.
+    if (IsSixtyFourBitProcess(pid))
+        ReadTips<TOOLINFOW64>(remote, search.found, icons);
+    else
+        ReadTips<TOOLINFOW>(remote, search.found, icons);
     return icons;
 }
 

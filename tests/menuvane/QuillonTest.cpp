@@ -91,6 +91,18 @@ TEST_F(QuillonOwner, OnlyQuillonOwnsTheHooks)
     EXPECT_EQ(Added(), (Menu{TopmostItem(), TrayItem()})) << "whole menu: " << host.AtOpen(0);
 }
 
+TEST_F(QuillonOwner, OnA32BitSystemNoHostIsStarted)
+{
+    BOOL wow64 = TRUE;
+    ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64) && !wow64) << "this case needs a 32-bit prefix";
+    ASSERT_TRUE(StartQuillon(1));
+    PumpFor(kSettle);
+    EXPECT_EQ(ProcessesNamed(L"Menuvane64Host.exe"), std::vector<DWORD>{});
+    ASSERT_TRUE(StartHost());
+    ASSERT_TRUE(host.OpenSystemMenu(0));
+    EXPECT_EQ(Added(), (Menu{TopmostItem(), TrayItem()})) << "whole menu: " << host.AtOpen(0);
+}
+
 TEST_F(QuillonOwner, AfterQuillonExitsHiddenWindowsAreVisibleAgain)
 {
     ASSERT_TRUE(StartQuillon(1));

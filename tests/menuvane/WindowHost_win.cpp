@@ -6,7 +6,7 @@
 //                            [--show=normal|max|min] [--icon=red|none] [--window ...]
 //                            [--set-hook]
 //
-// --set-hook loads Menuvane.dll from the host's folder and hands it the first window as owner;
+// --set-hook loads Menuvane.dll (Menuvane64.dll in the 64-bit host) from the host's folder and hands it the first window as owner;
 // the host never calls ClearHook, like a program that ends without it.
 // --peek takes every message the way a class-library idle loop does, peeking at it first.
 #include <windows.h>
@@ -21,6 +21,12 @@
 #include "HostProtocol.h"
 
 namespace {
+
+#ifdef _WIN64
+constexpr wchar_t kLibraryFile[] = L"Menuvane64.dll";
+#else
+constexpr wchar_t kLibraryFile[] = L"Menuvane.dll";
+#endif
 
 struct WindowSpec {
     std::wstring title = L"Menuvane host window";
@@ -223,7 +229,7 @@ int wmain(int argc, wchar_t** argv)
         wchar_t path[MAX_PATH];
         const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring library(path, length);
-        library = library.substr(0, library.find_last_of(L"\\/") + 1) + L"Menuvane.dll";
+        library = library.substr(0, library.find_last_of(L"\\/") + 1) + kLibraryFile;
         HMODULE module = LoadLibraryW(library.c_str());
         using HookFunction = int(WINAPI*)(HWND);
         auto set = module ? reinterpret_cast<HookFunction>(reinterpret_cast<void*>(GetProcAddress(module, "SetHook")))
