@@ -13,7 +13,8 @@ as_root() {
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev googletest
     g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 libz-mingw-w64-dev
-    wine wine32:i386
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    wine wine32:i386 wine64
     libxinerama1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
     libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
     xvfb xserver-xephyr xauth x11-utils imagemagick xcompmgr

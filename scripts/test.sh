@@ -13,7 +13,7 @@ cmake --build --preset win || exit 1
 native_rc=0
 ctest --preset native || native_rc=$?
 win_rc=0
-scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell' || win_rc=$?
+scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell|win64' || win_rc=$?
 # The tray cases make a desktop of their own with a taskbar, whose screen size outlives them: they
 # get a session of their own.
 shell_rc=0
@@ -21,4 +21,9 @@ scripts/wine-session.sh ctest --preset win -L shell --no-tests=ignore || shell_r
 # Cases labelled xephyr need two monitors: 1366x768 (primary) and 1280x1024 to its right.
 monitors_rc=0
 scripts/wine-session.sh --xephyr ctest --preset win -L xephyr --no-tests=ignore || monitors_rc=$?
-[ "$native_rc" -eq 0 ] && [ "$win_rc" -eq 0 ] && [ "$shell_rc" -eq 0 ] && [ "$monitors_rc" -eq 0 ]
+# Cases labelled win64 need a 64-bit prefix, where 32- and 64-bit programs run side by side, on
+# the same two monitors.
+bitness_rc=0
+scripts/wine-session.sh --xephyr --win64 ctest --preset win -L win64 --no-tests=ignore || bitness_rc=$?
+[ "$native_rc" -eq 0 ] && [ "$win_rc" -eq 0 ] && [ "$shell_rc" -eq 0 ] && [ "$monitors_rc" -eq 0 ] &&
+    [ "$bitness_rc" -eq 0 ]
