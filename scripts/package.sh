@@ -12,7 +12,9 @@ stage="$out/Quillon-$version"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/bin/Quillon.exe" "$stage/"
-[ -f "$build/bin/Menuvane.dll" ] && cp "$build/bin/Menuvane.dll" "$stage/"
+for file in Menuvane.dll Menuvane64.dll Menuvane64Host.exe; do
+    [ -f "$build/bin/$file" ] && cp "$build/bin/$file" "$stage/"
+done
 cp "$build"/bin/Quillon_*.ini "$stage/"
 cp resources/installer/README.txt "$stage/README.txt"
 

@@ -49,12 +49,30 @@ UninstPage instfiles
   ${PREFIX}done:
 !macroend
 
+; Deletes FILE, trying again for ten seconds while another process still holds it; after that
+; at the next restart.
+!macro DeleteWhenReleased FILE PREFIX
+  StrCpy $1 0
+  ${PREFIX}retry:
+    ClearErrors
+    Delete "${FILE}"
+    IfErrors 0 ${PREFIX}gone
+    IntOp $1 $1 + 1
+    Sleep 500
+    IntCmp $1 20 0 ${PREFIX}retry
+    Delete /REBOOTOK "${FILE}"
+  ${PREFIX}gone:
+!macroend
+
 Section "Quillon" SecMain
   SectionIn RO
   !insertmacro EndRunningQuillon install_
   SetOutPath "$INSTDIR"
   File "${SOURCE}\Quillon.exe"
   File /nonfatal "${SOURCE}\Menuvane.dll"
+  ; The 64-bit twin and its host, which give 64-bit programs the items on 64-bit Windows.
+  File /nonfatal "${SOURCE}\Menuvane64.dll"
+  File /nonfatal "${SOURCE}\Menuvane64Host.exe"
   File "${SOURCE}\Quillon_*.ini"
   File /nonfatal "${SOURCE}\README.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -81,17 +99,11 @@ Section "Uninstall"
   !insertmacro EndRunningQuillon uninstall_
   Delete "$INSTDIR\Quillon.exe"
   Delete "$INSTDIR\Quillon.exe.bak"
-  ; The hook library stays mapped into other programs for a moment after its hooks are gone.
-  StrCpy $1 0
-  uninstall_library:
-    ClearErrors
-    Delete "$INSTDIR\Menuvane.dll"
-    IfErrors 0 uninstall_library_gone
-    IntOp $1 $1 + 1
-    Sleep 500
-    IntCmp $1 20 0 uninstall_library
-    Delete /REBOOTOK "$INSTDIR\Menuvane.dll"
-  uninstall_library_gone:
+  ; The hook libraries stay mapped into other programs for a moment after their hooks are gone,
+  ; and the 64-bit host needs a moment to end after Quillon.
+  !insertmacro DeleteWhenReleased "$INSTDIR\Menuvane.dll" lib32_
+  !insertmacro DeleteWhenReleased "$INSTDIR\Menuvane64.dll" lib64_
+  !insertmacro DeleteWhenReleased "$INSTDIR\Menuvane64Host.exe" host64_
   Delete "$INSTDIR\Menuvane.dll.bak"
   Delete "$INSTDIR\Quillon_*.ini"
   Delete "$INSTDIR\Quillon_*.ini.bak"

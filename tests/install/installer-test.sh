@@ -36,7 +36,7 @@ check "the uninstall entry has a version" test -n "$(reg_value "$uninstall_key" 
 check "the uninstall entry has a publisher" test -n "$(reg_value "$uninstall_key" Publisher)"
 check "the uninstall entry has an icon" test -n "$(reg_value "$uninstall_key" DisplayIcon)"
 check "the uninstall entry has a size" test -n "$(reg_value "$uninstall_key" EstimatedSize)"
-for file in Quillon.exe Quillon_fr.ini Quillon_de.ini Uninstall.exe; do
+for file in Quillon.exe Menuvane.dll Menuvane64.dll Menuvane64Host.exe Quillon_fr.ini Quillon_de.ini Uninstall.exe; do
     check "$file is installed" test -f "$folder/$file"
 done
 shortcut=$(find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/ProgramData" -path '*Programs/Quillon/Quillon.lnk' 2>/dev/null | head -1)
@@ -54,7 +54,10 @@ check "the installed program is running" kill -0 "$program"
 
 timeout 120 wine "$folder/Uninstall.exe" /S
 check "the running program was ended by the uninstaller" wait_until 60 bash -c "! kill -0 $program 2>/dev/null"
-check "the files are removed" wait_until 120 bash -c "[ ! -e '$folder/Quillon.exe' ] && [ ! -e '$folder/Quillon_fr.ini' ]"
+# Menuvane.dll is not among them: Wine keeps a hook library mapped in every process that ran its
+# hooks (the desktop's explorer here), so the uninstaller leaves it for the next restart.
+check "the files are removed" wait_until 120 bash -c "[ ! -e '$folder/Quillon.exe' ] && [ ! -e '$folder/Quillon_fr.ini' ] &&
+    [ ! -e '$folder/Menuvane64.dll' ] && [ ! -e '$folder/Menuvane64Host.exe' ]"
 check "the uninstall entry is removed" wait_until 120 bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "the Start-menu entry is removed" test ! -e "$shortcut"
 check "the current user's Run value is removed" test -z "$(reg_value "HKCU\\$run_key" Brindle)"
