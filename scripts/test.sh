@@ -13,7 +13,8 @@ cmake --build --preset win || exit 1
 native_rc=0
 ctest --preset native || native_rc=$?
 win_rc=0
-scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell|win64' || win_rc=$?
+scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell|win64|dpi' || win_rc=$?
+scripts/wine-session.sh --dpi 144 ctest --preset win -L dpi --no-tests=ignore || win_rc=$?  # at 150 %, a session of its own
 # The tray cases make a desktop of their own with a taskbar, whose screen size outlives them: they
 # get a session of their own.
 shell_rc=0
