@@ -2,9 +2,13 @@
 # The installer under Wine: a silent install puts the files, the Start-menu entry and the
 # uninstall entry in place, the installed program runs, and a silent uninstall ends it first and
 # removes the files, the entries and the "Brindle" Run values while the settings stay.
-#   installer-test.sh <setup.exe>     (inside a Wine session: DISPLAY and WINEPREFIX set)
+# With --wow64 (a 64-bit prefix) the installed Quillon also starts the 64-bit host, which the
+# uninstaller's ending of Quillon ends as well.
+#   installer-test.sh <setup.exe> [--wow64]   (inside a Wine session: DISPLAY and WINEPREFIX set)
 set -uo pipefail
 setup=$1
+wow64=0
+[ "${2:-}" = --wow64 ] && wow64=1
 failures=0
 check() { # description command...
     local what=$1; shift
@@ -22,9 +26,24 @@ wait_until() { # seconds command...
 }
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillon'
+# The installer and Quillon are 32-bit: on 64-bit Windows their machine keys are the 32-bit view.
+machine_software='HKLM\Software'
+[ "$wow64" = 1 ] && machine_software='HKLM\Software\Wow6432Node'
+uninstall_key="$machine_software"'\Microsoft\Windows\CurrentVersion\Uninstall\Quillon'
 config_key='HKCU\Software\Quillon_V1.0\Quillon\Configuration'
-run_key='Software\Microsoft\Windows\CurrentVersion\Run'
+user_run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+machine_run_key="$machine_software"'\Microsoft\Windows\CurrentVersion\Run'
+# Whether a process of this session's prefix runs the 64-bit host (read from /proc: Wine's own
+# process list has no tool that prints it).
+host_runs() {
+    local p
+    for p in /proc/[0-9]*; do
+        grep -qzx "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null &&
+            tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -qi 'Menuvane64Host\.exe' && return 0
+    done
+    return 1
+}
+host_ended() { ! host_runs; }
 
 timeout 120 wine "$setup" /S
 wait_until 60 test -n "$(reg_value "$uninstall_key" InstallLocation)"
@@ -45,23 +64,40 @@ check "the Start-menu entry exists" test -n "$shortcut"
 # The installed program runs, with the start-up registration a user would have made.
 wine reg add "$config_key" /v RunAtStartup /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine reg add "$config_key" /v StartX /t REG_DWORD /d 321 /f >/dev/null 2>&1
-wine reg add "HKCU\\$run_key" /v Brindle /t REG_SZ /d "\"$location\\Quillon.exe\"" /f >/dev/null 2>&1
-wine reg add "HKLM\\$run_key" /v Brindle /t REG_SZ /d "\"$location\\Quillon.exe\"" /f >/dev/null 2>&1
+wine reg add "$user_run_key" /v Brindle /t REG_SZ /d "\"$location\\Quillon.exe\"" /f >/dev/null 2>&1
+wine reg add "$machine_run_key" /v Brindle /t REG_SZ /d "\"$location\\Quillon.exe\"" /f >/dev/null 2>&1
 wine "$folder/Quillon.exe" -noexit >/dev/null 2>&1 &
 program=$!
 check "the installed program writes its wallpaper" wait_until 30 bash -c "test -n \"\$(find '$WINEPREFIX/drive_c/windows' -maxdepth 2 -name Quillon.bmp 2>/dev/null)\""
 check "the installed program is running" kill -0 "$program"
+if [ "$wow64" = 1 ]; then
+    check "the installed program runs the 64-bit host" wait_until 30 host_runs
+fi
 
 timeout 120 wine "$folder/Uninstall.exe" /S
 check "the running program was ended by the uninstaller" wait_until 60 bash -c "! kill -0 $program 2>/dev/null"
-# Menuvane.dll is not among them: Wine keeps a hook library mapped in every process that ran its
-# hooks (the desktop's explorer here), so the uninstaller leaves it for the next restart.
-check "the files are removed" wait_until 120 bash -c "[ ! -e '$folder/Quillon.exe' ] && [ ! -e '$folder/Quillon_fr.ini' ] &&
-    [ ! -e '$folder/Menuvane64.dll' ] && [ ! -e '$folder/Menuvane64Host.exe' ]"
+if [ "$wow64" = 1 ]; then
+    check "the 64-bit host ended with the program" wait_until 60 host_ended
+fi
+# The hook library of the desktop's bitness is not among them: Wine keeps a hook library mapped in
+# every process that ran its hooks (the desktop's explorer here), so the uninstaller leaves it for
+# the next restart.
+kept_library=Menuvane.dll
+[ "$wow64" = 1 ] && kept_library=Menuvane64.dll
+removed=(Quillon.exe Quillon_fr.ini Quillon_de.ini README.txt Menuvane.dll Menuvane64.dll Menuvane64Host.exe)
+all_removed() {
+    local file
+    for file in "${removed[@]}"; do
+        [ "$file" = "$kept_library" ] && continue
+        [ -e "$folder/$file" ] && return 1
+    done
+    return 0
+}
+check "the files are removed" wait_until 120 all_removed
 check "the uninstall entry is removed" wait_until 120 bash -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
 check "the Start-menu entry is removed" test ! -e "$shortcut"
-check "the current user's Run value is removed" test -z "$(reg_value "HKCU\\$run_key" Brindle)"
-check "the machine's Run value is removed" test -z "$(reg_value "HKLM\\$run_key" Brindle)"
+check "the current user's Run value is removed" test -z "$(reg_value "$user_run_key" Brindle)"
+check "the machine's Run value is removed" test -z "$(reg_value "$machine_run_key" Brindle)"
 check "the settings stay" test "$(reg_value "$config_key" StartX)" = "0x141"
 kill "$program" 2>/dev/null
 [ "$failures" -eq 0 ]
