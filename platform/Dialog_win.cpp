@@ -2,6 +2,8 @@
 #include "platform/Dialog.h"
 
 #include "platform/DataExchange.h"
+#include "platform/DialogTemplate.h"
+#include "platform/Handles.h"
 
 namespace platform {
 namespace {
@@ -28,6 +30,70 @@ bool ReturnsValueDirectly(UINT message)
     default:
         return false;
     }
+}
+
+// Below this the dialog's texts would no longer be legible; a dialog that does not fit even so
+// keeps this size and reaches past the screen.
+constexpr int kSmallestPointSize = 6;
+
+// The dialog's outer size in pixels with its font at `pointSize` on this screen, measured the
+// way the dialog manager converts dialog units: the font's height and its average letter width.
+SIZE DialogPixels(const DialogTemplateFont& font, int pointSize)
+{
+    WindowDC screen(nullptr);
+    const std::wstring face(font.face.begin(), font.face.end());
+    UniqueFont measured(::CreateFontW(-::MulDiv(pointSize, ::GetDeviceCaps(screen.Get(), LOGPIXELSY), 72), 0, 0, 0,
+                                      FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.c_str()));
+    SelectGuard selected(screen.Get(), measured.Get());
+    TEXTMETRICW metrics{};
+    SIZE letters{};
+    constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (!measured || !::GetTextMetricsW(screen.Get(), &metrics) ||
+        !::GetTextExtentPoint32W(screen.Get(), kLetters, 52, &letters))
+        return {0, 0};
+    const int unitX = (letters.cx / 26 + 1) / 2;
+    const int unitY = metrics.tmHeight;
+    const int frameX = 2 * ::GetSystemMetrics(SM_CXDLGFRAME);
+    const int frameY = 2 * ::GetSystemMetrics(SM_CYDLGFRAME) + ::GetSystemMetrics(SM_CYCAPTION);
+    return {::MulDiv(font.width, unitX, 4) + frameX, ::MulDiv(font.height, unitY, 8) + frameY};
+}
+
+// The template's own point size when the dialog fits the work area with it, else the largest
+// smaller one that fits (at 150 % a large dialog can be taller than a 1080-line screen, and its
+// buttons would lie out of reach).
+int FittingPointSize(const DialogTemplateFont& font)
+{
+    RECT work{};
+    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        return font.pointSize;
+    int pointSize = font.pointSize;
+    for (; pointSize > kSmallestPointSize; --pointSize) {
+        const SIZE size = DialogPixels(font, pointSize);
+        if (size.cx <= work.right - work.left && size.cy <= work.bottom - work.top)
+            break;
+    }
+    return pointSize;
+}
+
+// Creates the dialog from its template, with a smaller font when the template's own would make
+// it larger than the screen's work area.
+HWND CreateFittingDialog(HINSTANCE module, UINT templateId, HWND parent, DLGPROC procedure, LPARAM param)
+{
+    const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(templateId), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    const HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(::LockResource(loaded)) : nullptr;
+    const size_t size = found ? ::SizeofResource(module, found) : 0;
+    if (const auto font = ReadDialogTemplateFont(bytes, size)) {
+        const int pointSize = FittingPointSize(*font);
+        if (pointSize < font->pointSize) {
+            const std::vector<std::uint8_t> fitted =
+                WithPointSize(bytes, size, *font, static_cast<std::uint16_t>(pointSize));
+            return ::CreateDialogIndirectParamW(module, reinterpret_cast<LPCDLGTEMPLATEW>(fitted.data()), parent,
+                                                procedure, param);
+        }
+    }
+    return ::CreateDialogParamW(module, MAKEINTRESOURCEW(templateId), parent, procedure, param);
 }
 
 } // namespace
@@ -61,9 +127,8 @@ INT_PTR CDialog::DoModal()
     m_ended = false;
     m_result = 0;
     const bool parentWasEnabled = m_parent && ::IsWindowEnabled(m_parent);
-    HWND window = ::CreateDialogParamW(m_module ? m_module : ResourceModule(),
-                                       MAKEINTRESOURCEW(m_templateId), m_parent, DialogProc,
-                                       reinterpret_cast<LPARAM>(this));
+    HWND window = CreateFittingDialog(m_module ? m_module : ResourceModule(), m_templateId, m_parent, DialogProc,
+                                      reinterpret_cast<LPARAM>(this));
     if (!window)
         return -1;
     if (parentWasEnabled)

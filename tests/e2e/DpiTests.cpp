@@ -100,8 +100,26 @@ protected:
     }
 };
 
-// The dialog is taller than the screen at 150 %; it stands at the top, across the screen's
-// middle, with its caption on the screen, where the user can take hold of it.
+// With its template's font the dialog would be taller than the screen at 150 %; it is made with a
+// smaller one, so that the whole of it, buttons included, lies within the work area.
+TEST_F(HighDpiDialog, MainDialogFitsTheWorkAreaButtonsIncluded) {
+    ASSERT_TRUE(LaunchShown());
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    const auto inside = [&](const Box& box) {
+        return box.left >= work.left && box.top >= work.top && box.left + box.width <= work.right &&
+               box.top + box.height <= work.bottom;
+    };
+    EXPECT_TRUE(inside(dlg.Bounds())) << "window " << dlg.Bounds() << ", work area bottom " << work.bottom;
+    for (int id : {IDOK, 1042 /* Cancel */, 1015 /* Apply */}) {
+        const Window button = dlg.Item(id);
+        ASSERT_TRUE(button) << "no button " << id;
+        EXPECT_TRUE(inside(button.Bounds())) << "button " << id << " at " << button.Bounds();
+    }
+}
+
+// The dialog stands at the top, across the screen's middle, with its caption on the screen, where
+// the user can take hold of it.
 TEST_F(HighDpiDialog, MainDialogKeepsItsCaptionOnTheScreen) {
     ASSERT_TRUE(LaunchShown());
     const Box screen = kFullHdScreen[0];

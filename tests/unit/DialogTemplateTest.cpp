@@ -1,0 +1,110 @@
+// Reading the size and the font of a dialog template from its bytes, in both template forms,
+// and writing a new point size into a copy.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/DialogTemplate.h"
+
+namespace {
+
+using platform::ReadDialogTemplateFont;
+
+class Bytes {
+public:
+    Bytes& Word(std::uint16_t value)
+    {
+        data.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        data.push_back(static_cast<std::uint8_t>(value >> 8));
+        return *this;
+    }
+    Bytes& Dword(std::uint32_t value) { return Word(value & 0xFFFF).Word(static_cast<std::uint16_t>(value >> 16)); }
+    Bytes& Text(const std::u16string& text)
+    {
+        for (char16_t c : text)
+            Word(static_cast<std::uint16_t>(c));
+        return Word(0);
+    }
+    std::vector<std::uint8_t> data;
+};
+
+constexpr std::uint32_t kStyle = 0x80C800C0;  // DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+
+// A DIALOGEX as the resource compiler writes it: 565 x 522 units, "MS Shell Dlg" at 8 points.
+Bytes ExtendedTemplate(std::uint32_t style = kStyle)
+{
+    Bytes b;
+    b.Word(1).Word(0xFFFF).Dword(0).Dword(0).Dword(style).Word(3);
+    b.Word(0).Word(0).Word(565).Word(522);
+    b.Word(0xFFFF).Word(110);  // a menu by number
+    b.Text(u"QuillonClass");    // a class by name
+    b.Text(u"Brindle");
+    b.Word(8).Word(400).Word(0x0100);  // point size, weight, italic and charset
+    b.Text(u"MS Shell Dlg");
+    return b;
+}
+
+// A DIALOG: no menu, no class, the font's size and face only.
+Bytes PlainTemplate()
+{
+    Bytes b;
+    b.Dword(kStyle).Dword(0).Word(2).Word(10).Word(20).Word(222).Word(120);
+    b.Word(0).Word(0).Text(u"Brindle Options");
+    b.Word(9).Text(u"Tahoma");
+    return b;
+}
+
+TEST(DialogTemplate, ReadsSizeAndFontOfBothForms)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int width, height, pointSize;
+        std::u16string face;
+    };
+    const Case cases[] = {
+        {"extended", ExtendedTemplate(), 565, 522, 8, u"MS Shell Dlg"},
+        {"plain", PlainTemplate(), 222, 120, 9, u"Tahoma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto font = ReadDialogTemplateFont(c.bytes.data.data(), c.bytes.data.size());
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->width, c.width);
+        EXPECT_EQ(font->height, c.height);
+        EXPECT_EQ(font->pointSize, c.pointSize);
+        EXPECT_EQ(font->face, c.face);
+    }
+}
+
+TEST(DialogTemplate, APointSizeWrittenIntoACopyReadsBack)
+{
+    const Bytes original = ExtendedTemplate();
+    const auto font = ReadDialogTemplateFont(original.data.data(), original.data.size());
+    ASSERT_TRUE(font);
+    const auto copy = platform::WithPointSize(original.data.data(), original.data.size(), *font, 6);
+    ASSERT_EQ(copy.size(), original.data.size());
+    const auto reread = ReadDialogTemplateFont(copy.data(), copy.size());
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->pointSize, 6);
+    EXPECT_EQ(reread->face, u"MS Shell Dlg");
+    // Only the point size differs: 8 to 6 changes its low byte alone.
+    size_t differing = 0;
+    for (size_t i = 0; i < copy.size(); ++i)
+        differing += copy[i] != original.data[i];
+    EXPECT_EQ(differing, 1u);
+}
+
+TEST(DialogTemplate, NoFontOrCutShortIsNothing)
+{
+    const Bytes withoutFont = ExtendedTemplate(kStyle & ~0x40u);
+    EXPECT_FALSE(ReadDialogTemplateFont(withoutFont.data.data(), withoutFont.data.size()));
+    const Bytes whole = ExtendedTemplate();
+    for (size_t size = 0; size < whole.data.size(); ++size)
+        EXPECT_FALSE(ReadDialogTemplateFont(whole.data.data(), size)) << "cut at " << size;
+    EXPECT_FALSE(ReadDialogTemplateFont(nullptr, 0));
+}
+
+} // namespace
