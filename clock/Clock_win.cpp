@@ -306,6 +306,8 @@ void CClock::Tick()
     // next tick; the old pen stays when no new one can be had.
     if (HPEN fresh = ::CreatePen(PS_SOLID, 1, m_colonColor))
         m_hColonPen.Reset(fresh);
-    for (const clockface::Point& dot : clockface::kColonDots)
-        PaintColonDot(dc.Get(), dot.x, dot.y);
+    // The whole face, not the colon alone: a paint that never reached the screen (Wine's virtual
+    // desktop loses the first one of a layered window now and then) would otherwise leave the
+    // digits missing until they change. The same pixels each second cost a few rectangles.
+    PaintShownTime(dc.Get());
 }
