@@ -22,8 +22,10 @@ using Millis = std::chrono::milliseconds;
 inline constexpr Millis kStepWait{5000};
 inline constexpr Millis kStartWait{15000};
 // Under Wine on a bare X server every managed window that the program hides or destroys waits
-// up to 2 s for a window manager that is not there, so a clean exit takes about 4 s.
-inline constexpr Millis kExitWait{10000};
+// up to 2 s for a window manager that is not there, so a clean exit takes about 4 s, and on a
+// machine busy with other Wine sessions more than twice that. Only a program that does not end
+// waits this out.
+inline constexpr Millis kExitWait{30000};
 // How long a state must last before we call it kept rather than not yet changed.
 inline constexpr Millis kSettle{1500};
 
