@@ -32,6 +32,14 @@ inline constexpr int kCols = 1079;
 inline constexpr int kWeekStartsOnSunday = 1080;
 }  // namespace ctl
 
+// Placement codes of a queue entry.
+namespace style {
+inline constexpr int kTiled = 0;
+inline constexpr int kCenter = 1;
+inline constexpr int kStretch = 2;
+inline constexpr int kAdjust = 3;
+}  // namespace style
+
 inline profile::Value Dword(DWORD v) { return profile::Value::Dword(v); }
 inline profile::Value Sz(std::wstring v) { return profile::Value::String(std::move(v)); }
 inline profile::Value Absent() { return profile::Value::Absent(); }

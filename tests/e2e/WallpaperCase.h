@@ -13,14 +13,6 @@ namespace e2e {
 // prefix that may still be warming up.
 inline constexpr Millis kWallpaperWait{20000};
 
-// Placement codes of a queue entry.
-namespace style {
-inline constexpr int kTiled = 0;
-inline constexpr int kCenter = 1;
-inline constexpr int kStretch = 2;
-inline constexpr int kAdjust = 3;
-}  // namespace style
-
 // One entry of the queue: the file to write for it and its placement.
 struct QueuedPicture {
     enum class Kind { kBmp, kPng, kNotAPicture, kMissing };

@@ -11,6 +11,7 @@
 namespace editor {
 
 using e2e::Millis;
+namespace style = e2e::style;
 using e2e::profile::Entries;
 
 // Control ids of the queue editor, its previews and its pickers.
@@ -40,14 +41,6 @@ inline constexpr int kFolderHeight = 1070;
 inline constexpr int kFolderType = 1071;
 }  // namespace id
 
-// Placement codes of a queue entry.
-namespace style {
-inline constexpr int kTiled = 0;
-inline constexpr int kCenter = 1;
-inline constexpr int kStretch = 2;
-inline constexpr int kAdjust = 3;
-}  // namespace style
-
 // The arrow bitmaps of the move buttons.
 namespace arrow {
 inline constexpr int kUpBlack = 120;
@@ -60,8 +53,8 @@ inline constexpr int kUpGrey = 123;
 inline constexpr wchar_t kAlreadyQueued[] =
     L"This image already exists in the Queued Images list.  Do you wish to add it again?";
 
-inline e2e::profile::Value Dword(DWORD v) { return e2e::profile::Value::Dword(v); }
-inline e2e::profile::Value Sz(std::wstring v) { return e2e::profile::Value::String(std::move(v)); }
+using e2e::Dword;
+using e2e::Sz;
 
 // The profile values of a stored queue: "NumImages", one "path,style" per entry, "CurrentImage".
 Entries StoredQueue(const std::vector<QueueEntry>& entries, DWORD current);

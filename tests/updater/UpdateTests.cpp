@@ -1,5 +1,6 @@
 // End-to-end update runs of the real Quillon.exe under Wine against the local update server.
 #include "Driver.h"
+#include "TestSupport.h"
 
 #include <commctrl.h>
 #include <tlhelp32.h>
@@ -48,28 +49,6 @@ bool SameContent(const std::wstring& a, const std::wstring& b)
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
 
 // Every file under folder, as relative paths.
 void ListFiles(const std::wstring& folder, const std::wstring& prefix, std::set<std::string>& out)
@@ -236,7 +215,7 @@ protected:
             if (!isalnum(static_cast<unsigned char>(c)))
                 c = '_';
         m_case = FullPath(DataFolder() + L"\\run\\" + std::wstring(name.begin(), name.end()));
-        RemoveTree(m_case);
+        testsupport::RemoveTree(m_case + L"\\");
         CreateDirectoryW((DataFolder() + L"\\run").c_str(), nullptr);
         ASSERT_TRUE(CreateDirectoryW(m_case.c_str(), nullptr)) << Utf8(m_case);
         ASSERT_TRUE(CreateDirectoryW(Program().c_str(), nullptr));
