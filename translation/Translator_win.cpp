@@ -7,6 +7,7 @@
 #include "app/AppGlobals.h"
 #include "app/ConfigKeys.h"
 #include "app/Registry.h"
+#include "platform/DialogTemplate.h"
 #include "platform/Handles.h"
 #include "platform/TextConvert.h"
 #include "platform/Window.h"
@@ -54,6 +55,17 @@ void WriteEntry(const std::wstring& path, const std::wstring& key, const std::ws
     WritePrivateProfileStringW(kSection, key.c_str(), text.c_str(), path.c_str());
 }
 
+// The texts of the program's dialog template, as the resource holds them; nothing when the
+// module has no such template.
+std::optional<platform::DialogTemplateTexts> BuiltInTexts(int templateId)
+{
+    HINSTANCE module = g_hInstance ? g_hInstance : GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+    return platform::ReadDialogTemplateTexts(bytes, found ? SizeofResource(module, found) : 0);
+}
+
 std::wstring MenuItemText(HMENU menu, int position)
 {
     const int length = GetMenuStringW(menu, static_cast<UINT>(position), nullptr, 0, MF_BYPOSITION);
@@ -98,17 +110,20 @@ std::wstring CTranslator::LoadText(UINT id)
     return text;
 }
 
-void CTranslator::TranslateDlgItem(HWND dialog, int controlId)
+void CTranslator::TranslateDlgItem(HWND dialog, int templateId, int controlId)
 {
     HWND control = GetDlgItem(dialog, controlId);
-    std::wstring text = platform::GetWindowTextOf(control);
+    const std::optional<platform::DialogTemplateTexts> builtIn = BuiltInTexts(templateId);
+    const std::optional<std::u16string> source = builtIn ? builtIn->ItemText(controlId) : std::nullopt;
+    std::wstring text = source ? platform::ToWide(*source) : platform::GetWindowTextOf(control);
     Translate(controlId, text);
     SetWindowTextW(control, text.c_str());
 }
 
 void CTranslator::TranslateWindowText(HWND window, int id)
 {
-    std::wstring text = platform::GetWindowTextOf(window);
+    const std::optional<platform::DialogTemplateTexts> builtIn = BuiltInTexts(id);
+    std::wstring text = builtIn ? platform::ToWide(builtIn->caption) : platform::GetWindowTextOf(window);
     Translate(id, text);
     SetWindowTextW(window, text.c_str());
 }
