@@ -3,6 +3,7 @@
 #include "app/ConfigKeys.h"
 #include "app/MidnightDelay.h"
 #include "app/Registry.h"
+#include "calendar/Calendar.h"
 #include "clock/Clock.h"
 #include "options/OptionsDialog.h"
 #include "resources/ResourceIds.h"
@@ -57,6 +58,9 @@ void CBrindleDlg::OnOptions()
     m_pClock->ShowClock(m_displayClock);
     WriteRegistryString(config::kConfigurationKey, config::kLanguage, dialog.m_language, HKEY_CURRENT_USER);
     TranslateMainDialog();
+    // The tray tip names the day and month in the language just chosen; the tray menu is
+    // translated each time it opens.
+    m_pCalendar->UpdateDayIcon();
 
     WriteConfig(config::kRunAtStartup, m_runAtStartup);
     WriteConfig(config::kThisOrAllUsers, m_thisOrAllUsers);
