@@ -132,7 +132,7 @@ void PrintTo(const TranslationCase& c, std::ostream* out) { *out << c.name; }
 
 const TranslationCase kTranslations[] = {
     {"French", L"fr", "Ajouter à la file", "Appliquer", "Annuler", "Activer", "Options de Brindle"},
-    {"German", L"de", "Bilder einreihen", "Übernehmen", "Abbrechen", "Aktivieren", "Brindle-Optionen"},
+    {"German", L"de", "Einreihen", "Übernehmen", "Abbrechen", "Aktivieren", "Brindle-Optionen"},
 };
 
 class Translation : public OptionsCase, public testing::WithParamInterface<TranslationCase> {};

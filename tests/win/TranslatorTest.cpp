@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "app/Registry.h"
 #include "platform/Window.h"
 #include "resources/ResourceIds.h"
+#include "TestSupport.h"
 #include "translation/Translator.h"
 
 namespace {
@@ -254,31 +253,6 @@ TEST_F(TranslatorTest, WindowTextAndDialogItemOfAWindowWithoutTemplate)
     DestroyWindow(parent);
 }
 
-// A dialog made from one of the program's own templates, hidden, whose procedure does nothing.
-class TemplateDialog {
-public:
-    explicit TemplateDialog(int templateId)
-    {
-        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&controls);
-        m_hWnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, Procedure, 0);
-        if (m_hWnd)
-            ShowWindow(m_hWnd, SW_HIDE);
-    }
-    ~TemplateDialog()
-    {
-        if (m_hWnd)
-            DestroyWindow(m_hWnd);
-    }
-    TemplateDialog(const TemplateDialog&) = delete;
-    TemplateDialog& operator=(const TemplateDialog&) = delete;
-    HWND Get() const { return m_hWnd; }
-
-private:
-    static INT_PTR CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-    HWND m_hWnd = nullptr;
-};
-
 // The options dialog's first check box and title, shown in the previous language when the new
 // language's lookups run, as after a change of language in the options dialog.
 struct TemplateCase {
@@ -306,7 +280,7 @@ class TranslatorFromTemplate : public TranslatorTest, public testing::WithParamI
 TEST_P(TranslatorFromTemplate, StartsFromTheTemplateNotFromTheScreen)
 {
     const TemplateCase& c = GetParam();
-    TemplateDialog dialog(IDD_OPTIONS_DIALOG);
+    testsupport::TemplateDialog dialog(IDD_OPTIONS_DIALOG);
     ASSERT_NE(dialog.Get(), nullptr) << "error " << GetLastError();
     HWND check = GetDlgItem(dialog.Get(), IDC_RUN_AT_STARTUP);
     ASSERT_NE(check, nullptr);
