@@ -20,6 +20,8 @@ public:
     void TranslateDlgItem(HWND dialog, int templateId, int controlId);
     // A dialog passes its template id, whose title is the built-in text.
     void TranslateWindowText(HWND window, int id);
+    // Starts, item by item, from the texts of the menu resource `menuId` where it has the same
+    // item, for the same reason.
     void TranslateMenu(HMENU menu, int menuId);
 };
 

@@ -130,19 +130,27 @@ void CTranslator::TranslateWindowText(HWND window, int id)
 
 void CTranslator::TranslateMenu(HMENU menu, int menuId)
 {
+    // The menu resource of that id gives the built-in texts, item by item, wherever its items
+    // are the same as the menu's; a menu of other items starts from its own texts.
+    HINSTANCE module = g_hInstance ? g_hInstance : GetModuleHandleW(nullptr);
+    const platform::UniqueMenu builtIn(LoadMenuW(module, MAKEINTRESOURCEW(menuId)));
     std::vector<HMENU> menus{menu};
+    std::vector<HMENU> builtIns{builtIn.Get()};
     for (size_t i = 0; i < menus.size(); ++i) {
         HMENU current = menus[i];
+        HMENU source = builtIns[i];
         for (int p = 0; p < GetMenuItemCount(current); ++p) {
             const UINT itemId = GetMenuItemID(current, p);
             if (itemId == 0)
                 continue; // separator
-            std::wstring text = MenuItemText(current, p);
+            const bool sameItem = source && p < GetMenuItemCount(source) && GetMenuItemID(source, p) == itemId;
+            std::wstring text = MenuItemText(sameItem ? source : current, p);
             if (itemId == static_cast<UINT>(-1)) {
                 HMENU popup = GetSubMenu(current, p);
                 if (!popup)
                     continue;
                 menus.push_back(popup);
+                builtIns.push_back(sameItem ? GetSubMenu(source, p) : nullptr);
                 Translate(menuId, text, p, static_cast<int>(i));
                 // Removing keeps the popup alive; it is put back under its new title.
                 RemoveMenu(current, static_cast<UINT>(p), MF_BYPOSITION);

@@ -229,6 +229,32 @@ TEST_F(TranslatorTest, MenuKeysAndTexts)
     DestroyMenu(bar);
 }
 
+// The tray menu as the program loads it, shown in the previous language when the new language's
+// lookups run: the lookups start from the menu resource's texts.
+TEST_F(TranslatorTest, MenuStartsFromItsResourceNotFromWhatItShows)
+{
+    UseLanguage(L"zz");
+    HMENU bar = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    ASSERT_NE(bar, nullptr);
+    HMENU popup = GetSubMenu(bar, 0);
+    ASSERT_NE(popup, nullptr);
+    ModifyMenuW(bar, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), L"Menu contextuel");
+    ModifyMenuW(popup, ID_TRAY_CONFIGURE, MF_BYCOMMAND | MF_STRING, ID_TRAY_CONFIGURE, L"&Configurer Brindle");
+    // An item the resource does not have can only start from its own text.
+    AppendMenuW(popup, MF_STRING, 4324, L"added at run time");
+
+    g_translator.TranslateMenu(bar, IDR_TRAY_MENU);
+    EXPECT_EQ(ItemText(bar, 0, MF_BYPOSITION), L"Context Menu");
+    popup = GetSubMenu(bar, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ItemText(popup, ID_TRAY_CONFIGURE, MF_BYCOMMAND), L"&Configure Brindle");
+    EXPECT_EQ(ItemText(popup, 4324, MF_BYCOMMAND), L"added at run time");
+    EXPECT_EQ(Entry(L"zz", L"110I0J0"), L"Context Menu");
+    EXPECT_EQ(Entry(L"zz", L"114"), L"&Configure Brindle");
+    EXPECT_EQ(Entry(L"zz", L"4324"), L"added at run time");
+    DestroyMenu(bar);
+}
+
 TEST_F(TranslatorTest, WindowTextAndDialogItemOfAWindowWithoutTemplate)
 {
     UseLanguage(L"zz");
