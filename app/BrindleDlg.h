@@ -15,6 +15,7 @@
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
+#include "settings/Settings.h"
 
 class CCalendar;
 class CClock;
@@ -68,7 +69,7 @@ private:
 
     // Queue (its model and persistence).
     void LoadQueue();
-    void SaveQueueSection();
+    void SaveQueue();
 
     // Queue editor and folder tree.
     void SetUpFolderTree();
@@ -112,37 +113,17 @@ private:
     // Options.
     void OnOptions();
 
-    // Settings held between a load and a save.
-    std::wstring m_fontName;
-    int32_t m_textSize = 0;
-    COLORREF m_textColor = 0;
-    COLORREF m_backColor = 0;
-    int32_t m_nbRows = 0;
-    int32_t m_nbCols = 0;
-    uint32_t m_startX = 0;
-    uint32_t m_startY = 0;
-    int32_t m_transparency = 0;
-    int32_t m_transparentBack = 0;
-    int32_t m_weekStartsOnSunday = 0;
-    int32_t m_calendarEnabled = 0;
-    std::wstring m_lastPath;
+    // The settings as the dialog edits them: its data exchange fills and reads them.
+    settings::Settings m_settings;
+    // The calendar as last loaded or saved, which the applications show: edits count once saved.
+    settings::CalendarSettings m_savedCalendar;
     int32_t m_currentImage = 0;
-    int32_t m_runAtStartup = 0;
-    int32_t m_thisOrAllUsers = 0;
-    int32_t m_exitAfter = 0;
-    int32_t m_useTimer = 0;
-    int32_t m_timerMinutes = 0;
-    int32_t m_checkUpdate = 0;
-    int32_t m_displayClock = 0;
-    int32_t m_displayVisible = 0;
-    int32_t m_displayMonitor = 0;
-    int32_t m_displayTrayMe = 0;
     std::wstring m_exeDir;
 
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<CCalendar> m_pCalendar;
     std::unique_ptr<CClock> m_pClock;
-    IActiveDesktop* m_pActiveDesktop = nullptr;
+    platform::ComPtr<IActiveDesktop> m_pActiveDesktop;
     NOTIFYICONDATAW m_trayIconData{};
     RECT m_restoreRect{};
     bool m_parkedOnce = false;

@@ -1,12 +1,10 @@
 // The tray icon's mouse handling, its context menu and the return of the dialog from the tray.
-#include "app/AppGlobals.h"
 #include "app/BrindleDlg.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
 #include "app/ShellIntegration.h"
 #include "calendar/Calendar.h"
 #include "platform/Handles.h"
 #include "resources/ResourceIds.h"
+#include "settings/SettingsStore.h"
 #include "translation/Translator.h"
 
 LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
@@ -19,8 +17,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
     case WM_RBUTTONUP: {
         POINT cursor{};
         GetCursorPos(&cursor);
-        HINSTANCE module = g_hInstance ? g_hInstance : GetModuleHandleW(nullptr);
-        platform::UniqueMenu menu(LoadMenuW(module, MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+        platform::UniqueMenu menu(LoadMenuW(platform::ResourceModule(), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
         if (!menu)
             break;
         g_translator.TranslateMenu(menu.Get(), IDR_TRAY_MENU);
@@ -40,7 +37,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 
 void CBrindleDlg::ShowFromTray()
 {
-    m_currentImage = ReadRegistryDword(config::kConfigurationKey, config::kCurrentImage, 0, HKEY_CURRENT_USER);
+    m_currentImage = settings::LoadCurrentImage();
     const LRESULT items = m_queueList.Send(LB_GETCOUNT);
     for (LRESULT i = 0; i < items; ++i)
         m_queueList.Send(LB_SETSEL, i == m_currentImage, i);

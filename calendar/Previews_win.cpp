@@ -73,20 +73,6 @@ LRESULT SelectedItem(HWND list)
     return LB_ERR;
 }
 
-// A GDI device context of a window, released to it.
-class WholeWindowDC {
-public:
-    explicit WholeWindowDC(HWND window) : m_window(window), m_dc(GetWindowDC(window)) {}
-    ~WholeWindowDC() { ReleaseDC(m_window, m_dc); }
-    WholeWindowDC(const WholeWindowDC&) = delete;
-    WholeWindowDC& operator=(const WholeWindowDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-};
-
 } // namespace
 
 void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wstring& folder)
@@ -97,7 +83,7 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
     HWND list = GetDlgItem(controls.list);
     if (!thumbnail || !list)
         return;
-    WholeWindowDC dc(thumbnail);
+    platform::WindowDC dc(thumbnail, platform::WindowDC::Whole);
     RECT client{};
     ::GetClientRect(thumbnail, &client);
     RECT area{1, 1, client.right - 1, client.bottom - 1};
@@ -138,15 +124,12 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
         captionsOnly();
         return;
     }
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    if (!platform::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr))) {
         notice(IDS_FILE_MISSING, RGB(255, 0, 0));
         captionsOnly();
         return;
     }
-    file.Reset();
 
     Gdiplus::Image image(path.c_str());
     const int32_t w = image.GetLastStatus() == Gdiplus::Ok ? static_cast<int32_t>(image.GetWidth()) : 0;
@@ -171,7 +154,7 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
 
 void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview, L""); }
 
-void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview, m_lastPath); }
+void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview, m_settings.grid.lastPath); }
 
 void CBrindleDlg::DrawFontSample()
 {
@@ -179,14 +162,14 @@ void CBrindleDlg::DrawFontSample()
     if (!sample)
         return;
     platform::WindowDC dc(sample);
-    platform::UniqueFont font(CreateFontW(m_textSize, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    platform::UniqueFont font(CreateFontW(m_settings.calendar.textSize, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                          DEFAULT_PITCH | FF_DONTCARE, m_fontName.c_str()));
+                                          DEFAULT_PITCH | FF_DONTCARE, m_settings.calendar.fontName.c_str()));
     platform::SelectGuard selected(dc.Get(), font.Get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.Get(), &metrics);
     SetBkMode(dc.Get(), TRANSPARENT);
-    SetTextColor(dc.Get(), m_textColor);
+    SetTextColor(dc.Get(), m_settings.calendar.textColor);
     RECT client{};
     ::GetClientRect(sample, &client);
     const int boxWidth = 6 * metrics.tmMaxCharWidth + 12 * metrics.tmAveCharWidth;
@@ -197,7 +180,7 @@ void CBrindleDlg::DrawFontSample()
         left = 2;
     if (top < 0)
         top = 2;
-    platform::UniqueBrush background(CreateSolidBrush(m_backColor));
+    platform::UniqueBrush background(CreateSolidBrush(m_settings.calendar.backColor));
     FillRect(dc.Get(), &client, background.Get());
     RECT box{left, top, left + boxWidth, top + boxHeight};
     const std::wstring word = g_translator.LoadText(IDS_SAMPLE_WORD);
@@ -209,20 +192,20 @@ void CBrindleDlg::PickFont()
     LOGFONTW font{};
     {
         platform::WindowDC dc(m_hWnd);
-        font.lfHeight = calendar::FontHeightForPoints(m_textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
+        font.lfHeight = calendar::FontHeightForPoints(m_settings.calendar.textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
     }
-    lstrcpynW(font.lfFaceName, m_fontName.c_str(), LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, m_settings.calendar.fontName.c_str(), LF_FACESIZE);
     CHOOSEFONTW choose{};
     choose.lStructSize = sizeof(choose);
     choose.hwndOwner = m_hWnd;
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    choose.rgbColors = m_textColor;
+    choose.rgbColors = m_settings.calendar.textColor;
     if (!ChooseFontW(&choose))
         return;
-    m_fontName = font.lfFaceName;
-    m_textSize = calendar::PointsFromTenths(choose.iPointSize);
-    m_textColor = choose.rgbColors;
+    m_settings.calendar.fontName = font.lfFaceName;
+    m_settings.calendar.textSize = calendar::PointsFromTenths(choose.iPointSize);
+    m_settings.calendar.textColor = choose.rgbColors;
     DrawFontSample();
     EnableApply();
 }
@@ -233,12 +216,12 @@ void CBrindleDlg::PickBackColor()
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof(choose);
     choose.hwndOwner = m_hWnd;
-    choose.rgbResult = m_backColor;
+    choose.rgbResult = m_settings.calendar.backColor;
     choose.lpCustColors = customColours;
     choose.Flags = CC_RGBINIT;
     if (!ChooseColorW(&choose))
         return;
-    m_backColor = choose.rgbResult;
+    m_settings.calendar.backColor = choose.rgbResult;
     DrawFontSample();
     EnableApply();
 }

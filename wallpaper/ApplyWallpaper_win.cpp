@@ -8,11 +8,12 @@
 #include <string>
 
 #include "app/BrindleDlg.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
 #include "calendar/Calendar.h"
 #include "platform/LocalTime.h"
 #include "platform/Window.h"
+#include "settings/SettingsStore.h"
 #include "wallpaper/QueuePicking.h"
 
 namespace {
@@ -72,7 +73,7 @@ void CBrindleDlg::ApplyWallpaper(int mode)
 {
     const platform::LocalDateTime today = platform::CurrentLocalTime();
     m_lastApplicationDay = (today.year * 100 + today.month) * 100 + today.day;
-    m_pCalendar->LoadSettings();
+    m_pCalendar->SetSettings(m_savedCalendar);
     m_pCalendar->PrepareCanvas();
 
     HWND list = m_queueList.GetSafeHwnd();
@@ -85,18 +86,18 @@ void CBrindleDlg::ApplyWallpaper(int mode)
     // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
     if (const std::optional<int> first = wallpaper::PickFirstIndex(mode, context, random)) {
         m_currentImage = *first;
-        WriteRegistryDword(config::kConfigurationKey, config::kCurrentImage, m_currentImage, HKEY_CURRENT_USER);
+        settings::SaveCurrentImage(m_currentImage);
         int running = *first;
         const int monitors = static_cast<int>(m_pCalendar->MonitorCount());
         for (int m = 0; m < monitors; ++m) {
-            for (int c = 0; c < m_nbRows; ++c) {
-                for (int r = 0; r < m_nbCols; ++r) {
+            for (int c = 0; c < m_settings.grid.rows; ++c) {
+                for (int r = 0; r < m_settings.grid.columns; ++r) {
                     if (m != 0 || c != 0 || r != 0) {
                         const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
                         running = wallpaper::PickNextIndex(mode, running, count, random);
                     }
                     const QueueEntryView entry = ReadEntry(list, running);
-                    m_pCalendar->ComposePicture(entry.path, entry.style, m, c, r, m_nbRows, m_nbCols);
+                    m_pCalendar->ComposePicture(entry.path, entry.style, m, c, r, m_settings.grid.rows, m_settings.grid.columns);
                 }
             }
         }
@@ -107,9 +108,9 @@ void CBrindleDlg::ApplyWallpaper(int mode)
                                                                      : m_pCalendar->WallpaperFile();
     // Whenever the shell's way fails the platform is asked the other way, so that the wallpaper
     // is set even where the shell object accepts the calls and does nothing with them.
-    if (!m_pActiveDesktop || !SetThroughActiveDesktop(m_pActiveDesktop, path))
+    if (!m_pActiveDesktop || !SetThroughActiveDesktop(m_pActiveDesktop.Get(), path))
         SetThroughSystemParameters(path);
 
-    if (m_exitAfter == 1)
+    if (m_settings.startup.exitAfter == 1)
         Send(WM_CLOSE);
 }

@@ -170,7 +170,7 @@ LRESULT CBrindleDlg::OnTreeItemExpanding(const NMTREEVIEWW& change)
 
 void CBrindleDlg::OnTreeSelChanged(const NMTREEVIEWW& change)
 {
-    m_lastPath = ItemPath(change.itemNew.hItem);
+    m_settings.grid.lastPath = ItemPath(change.itemNew.hItem);
     ListPictures();
 }
 
@@ -178,11 +178,11 @@ void CBrindleDlg::ListPictures()
 {
     HWND list = m_folderList.GetSafeHwnd();
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    if (m_lastPath.empty() || m_lastPath.back() != L'\\')
-        m_lastPath += L'\\';
-    for (const std::u16string& pattern : wallpaper::PicturePatterns(m_pActiveDesktop != nullptr)) {
+    if (m_settings.grid.lastPath.empty() || m_settings.grid.lastPath.back() != L'\\')
+        m_settings.grid.lastPath += L'\\';
+    for (const std::u16string& pattern : wallpaper::PicturePatterns(static_cast<bool>(m_pActiveDesktop))) {
         WIN32_FIND_DATAW found{};
-        platform::UniqueFind search(FindFirstFileW((m_lastPath + platform::ToWide(pattern)).c_str(), &found));
+        platform::UniqueFind search(FindFirstFileW((m_settings.grid.lastPath + platform::ToWide(pattern)).c_str(), &found));
         if (!search)
             continue;
         do {
@@ -205,7 +205,7 @@ void CBrindleDlg::OnQueueImages()
     HWND folder = m_folderList.GetSafeHwnd();
     HWND queue = m_queueList.GetSafeHwnd();
     for (int index : SelectedItems(folder)) {
-        const std::wstring path = m_lastPath + ListText(folder, index);
+        const std::wstring path = m_settings.grid.lastPath + ListText(folder, index);
         bool queued = false;
         const LRESULT count = SendMessageW(queue, LB_GETCOUNT, 0, 0);
         for (LRESULT i = 0; i < count && !queued; ++i)

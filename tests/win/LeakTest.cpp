@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "TestPictures.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
 #include "calendar/Calendar.h"
+#include "settings/SettingsStore.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/QueuePicking.h"
 
@@ -317,9 +318,9 @@ public:
 
     void Apply()
     {
-        m_calendar.LoadSettings();
+        m_calendar.SetSettings(settings::LoadCalendar());
         // The calendar is on for every application measured here, whatever the registry holds.
-        m_calendar.m_enabled = 1;
+        m_calendar.m_settings.enabled = 1;
         m_calendar.PrepareCanvas();
         m_firstMonitorPicks.clear();
 
@@ -517,7 +518,7 @@ TEST_F(LeakTest, RepeatedApplicationsKeepObjectsAndMemory)
         }
     }
     const CCalendar& calendar = applier.Calendar();
-    const COLORREF underSheet = file.Pixel(calendar.m_startX + 4, calendar.m_startY + 4);
+    const COLORREF underSheet = file.Pixel(calendar.m_settings.startX + 4, calendar.m_settings.startY + 4);
     EXPECT_FALSE(Near(underSheet, queue[static_cast<size_t>(picks[0])].colour, 4))
         << "the month sheet is blended on: " << Hex(underSheet);
 
