@@ -16,10 +16,12 @@
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
 #include "settings/Settings.h"
+#include "wallpaper/Queue.h"
 
-class CCalendar;
 class CClock;
-struct IActiveDesktop;
+namespace wallpaper {
+class CWallpaperService;
+}
 
 
 class CBrindleDlg : public platform::CDialog {
@@ -70,6 +72,7 @@ private:
     // Queue (its model and persistence).
     void LoadQueue();
     void SaveQueue();
+    void DrawQueueList();
 
     // Queue editor and folder tree.
     void SetUpFolderTree();
@@ -91,7 +94,8 @@ private:
 
     // Previews and pickers.
     void OnPaint();
-    void PreviewPicture(const PreviewControls& controls, const std::wstring& folder);
+    void PreviewPicture(const PreviewControls& controls);
+    std::wstring PreviewedPath(const PreviewControls& controls, int item) const;
     void PreviewQueuedPicture();
     void PreviewFolderPicture();
     void DrawFontSample();
@@ -117,13 +121,13 @@ private:
     settings::Settings m_settings;
     // The calendar as last loaded or saved, which the applications show: edits count once saved.
     settings::CalendarSettings m_savedCalendar;
-    int32_t m_currentImage = 0;
+    // The queue the list box is drawn from.
+    wallpaper::Queue m_queue;
     std::wstring m_exeDir;
 
     platform::UniqueIcon m_hIcon;
-    std::unique_ptr<CCalendar> m_pCalendar;
+    std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;
     std::unique_ptr<CClock> m_pClock;
-    platform::ComPtr<IActiveDesktop> m_pActiveDesktop;
     NOTIFYICONDATAW m_trayIconData{};
     RECT m_restoreRect{};
     bool m_parkedOnce = false;

@@ -3,14 +3,15 @@
 #include "app/BrindleDlg.h"
 
 #include <commctrl.h>
-#include <wininet.h> // before shlobj.h, which declares IActiveDesktop only after it
-#include <shlobj.h>
+
+#include <ctime>
 
 #include "app/MidnightDelay.h"
 #include "app/StartupRules.h"
 #include "calendar/Calendar.h"
 #include "clock/Clock.h"
 #include "platform/App.h"
+#include "platform/LocalTime.h"
 #include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
@@ -18,12 +19,9 @@
 #include "translation/Translator.h"
 #include "updater/AutoUpdater.h"
 #include "updater/UpdateServer.h"
+#include "wallpaper/WallpaperService.h"
 
 namespace {
-
-// The shell's active-desktop object, the first way to set the wallpaper.
-constexpr CLSID kClsidActiveDesktop = {0x75048700, 0xEF1F, 0x11D0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
-constexpr IID kIidActiveDesktop = {0xF490EB00, 0x1240, 0x11D1, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
 
 // The shell broadcasts this when its taskbar is created anew.
 UINT TaskbarCreatedMessage()
@@ -44,11 +42,8 @@ CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
     m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     // The dialog's window does not exist yet; the owner is given at initialisation.
-    m_pCalendar = std::make_unique<CCalendar>(nullptr);
+    m_wallpaper = std::make_unique<wallpaper::CWallpaperService>();
     m_pClock = std::make_unique<CClock>();
-    if (FAILED(CoCreateInstance(kClsidActiveDesktop, nullptr, CLSCTX_INPROC_SERVER, kIidActiveDesktop,
-                                m_pActiveDesktop.PutVoid())))
-        m_pActiveDesktop.Reset();
     m_desktopShown = 1;
     m_rotationTimerId = 0;
 }
@@ -56,10 +51,9 @@ CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
 CBrindleDlg::~CBrindleDlg()
 {
     m_menuvane.Unbind();
-    m_pCalendar.reset();
+    m_wallpaper.reset();
     m_pClock.reset();
     Shell_NotifyIconW(NIM_DELETE, &m_trayIconData);
-    m_pActiveDesktop.Reset();
     m_treeImages.Reset();
 }
 
@@ -73,7 +67,7 @@ BOOL CBrindleDlg::OnInitDialog()
     m_rowsSpin.Send(UDM_SETRANGE32, 1, 20);
     m_colsSpin.Send(UDM_SETRANGE32, 1, 20);
 
-    m_pCalendar->SetOwner(m_hWnd);
+    m_wallpaper->SetOwner(m_hWnd);
     m_pClock->CreateClock();
 
     const std::wstring commandLine =
@@ -130,6 +124,26 @@ void CBrindleDlg::StartRotation()
         ApplyWallpaper(RandomizeMode());
 }
 
+void CBrindleDlg::ApplyWallpaper(int mode)
+{
+    const platform::LocalDateTime today = platform::CurrentLocalTime();
+    m_lastApplicationDay = (today.year * 100 + today.month) * 100 + today.day;
+
+    settings::Settings shown = m_settings;
+    shown.calendar = m_savedCalendar;
+    wallpaper::RuntimeRandom random;
+    const int selected = static_cast<int>(m_queueList.Send(LB_GETCARETINDEX));
+    const wallpaper::CWallpaperService::Application application =
+        m_wallpaper->Apply(shown, m_queue, mode, selected, random);
+    if (application.first) {
+        m_queue.SetCurrent(*application.first);
+        settings::SaveCurrentImage(*application.first);
+    }
+
+    if (m_settings.startup.exitAfter == 1)
+        Send(WM_CLOSE);
+}
+
 void CBrindleDlg::AddTrayIcon()
 {
     // The first, smallest layout of the record, which every shell accepts.
@@ -141,7 +155,7 @@ void CBrindleDlg::AddTrayIcon()
     m_trayIconData.hIcon = m_hIcon.Get();
     lstrcpynW(m_trayIconData.szTip, L"Brindle", 64);
     Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_pCalendar->UpdateDayIcon();
+    m_wallpaper->Composer().UpdateDayIcon();
 }
 
 void CBrindleDlg::RunUpdateCheck()

@@ -10,6 +10,7 @@
 #include "app/BrindleDlg.h"
 #include "calendar/PreviewRules.h"
 #include "platform/Handles.h"
+#include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 
@@ -50,17 +51,6 @@ UINT PixelFormatName(Gdiplus::PixelFormat format)
     }
 }
 
-std::wstring ListText(HWND list, LRESULT index)
-{
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 // The list's selected item: the one with the focus when it is selected, else the first selected.
 LRESULT SelectedItem(HWND list)
 {
@@ -75,7 +65,15 @@ LRESULT SelectedItem(HWND list)
 
 } // namespace
 
-void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wstring& folder)
+// The queue's entry, or the folder's picture file, of a list item.
+std::wstring CBrindleDlg::PreviewedPath(const PreviewControls& controls, int item) const
+{
+    if (controls.list == IDC_QUEUE_LIST)
+        return platform::ToWide(m_queue.At(item).path);
+    return m_settings.grid.lastPath + platform::ListBoxText(GetDlgItem(controls.list), item);
+}
+
+void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
 {
     if (!IsWindowVisible())
         return;
@@ -98,7 +96,7 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
     if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0)
         return;
     const LRESULT selected = SelectedItem(list);
-    const std::wstring path = selected == LB_ERR ? std::wstring() : folder + ListText(list, selected);
+    const std::wstring path = selected == LB_ERR ? std::wstring() : PreviewedPath(controls, static_cast<int>(selected));
 
     std::wstring width = L"Width:";
     std::wstring height = L"Height:";
@@ -152,9 +150,9 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
                     (type + L" " + g_translator.LoadText(PixelFormatName(image.GetPixelFormat()))).c_str());
 }
 
-void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview, L""); }
+void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }
 
-void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview, m_settings.grid.lastPath); }
+void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
 
 void CBrindleDlg::DrawFontSample()
 {
