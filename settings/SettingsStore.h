@@ -1,6 +1,7 @@
 // The settings store: the one place where the configuration key
 // (HKCU\Software\Quillon_V1.0\Quillon\Configuration) is read and written, over the five registry
-// operations. Each value is read in exactly one function and written in exactly one:
+// operations. Each value is read in exactly one function and written in exactly one (the values
+// of a concern are listed once, in its exchange in SettingsStore_win.cpp, which both run):
 //
 //   value                                  read by              written by
 //   NbRows NbCols Randomize LastPath       LoadGrid             SaveGrid

@@ -37,6 +37,53 @@ void WriteString(const std::wstring& name, const std::wstring& text)
 
 std::wstring EntryValueName(size_t index) { return std::to_wstring(index); }
 
+// Each concern lists its values once, in one exchange; loading runs it with a reader, whose
+// defaults are the fields' values before, and saving with a writer.
+struct Reader {
+    void Value(const wchar_t* name, int32_t& field) const { field = ReadDword(name, field); }
+    void Value(const wchar_t* name, uint32_t& field) const { field = ReadUnsigned(name, field); }
+    void Value(const wchar_t* name, std::wstring& field) const { field = ReadString(name, field); }
+};
+
+struct Writer {
+    void Value(const wchar_t* name, int32_t field) const { WriteDword(name, field); }
+    void Value(const wchar_t* name, uint32_t field) const { WriteUnsigned(name, field); }
+    void Value(const wchar_t* name, const std::wstring& field) const { WriteString(name, field); }
+};
+
+template <class Io, class Calendar>
+void ExchangeCalendar(const Io& io, Calendar& calendar)
+{
+    io.Value(config::kFontName, calendar.fontName);
+    io.Value(config::kTextSize, calendar.textSize);
+    io.Value(config::kTextColor, calendar.textColor);
+    io.Value(config::kBackColor, calendar.backColor);
+    io.Value(config::kTransparency, calendar.transparency);
+    io.Value(config::kBackgroundTransparency, calendar.transparentBack);
+    io.Value(config::kWeekStartOnSunday, calendar.weekStartsOnSunday);
+    io.Value(config::kEnableCalendar, calendar.enabled);
+    io.Value(config::kStartX, calendar.startX);
+    io.Value(config::kStartY, calendar.startY);
+}
+
+template <class Io, class Startup>
+void ExchangeStartup(const Io& io, Startup& startup)
+{
+    io.Value(config::kRunAtStartup, startup.runAtStartup);
+    io.Value(config::kThisOrAllUsers, startup.thisOrAllUsers);
+    io.Value(config::kExitAfter, startup.exitAfter);
+    io.Value(config::kUseTimer, startup.useTimer);
+    io.Value(config::kTimerMinutes, startup.timerMinutes);
+}
+
+template <class Io, class Display>
+void ExchangeDisplay(const Io& io, Display& display)
+{
+    io.Value(config::kDisplayVisible, display.visible);
+    io.Value(config::kDisplayMonitor, display.monitor);
+    io.Value(config::kDisplayTrayMe, display.trayMe);
+}
+
 } // namespace
 
 Settings Load(const std::wstring& programFolder)
@@ -93,58 +140,24 @@ void SaveCurrentImage(int32_t index) { WriteDword(config::kCurrentImage, index);
 
 CalendarSettings LoadCalendar()
 {
-    const CalendarSettings defaults;
     CalendarSettings calendar;
-    calendar.fontName = ReadString(config::kFontName, defaults.fontName);
-    calendar.textSize = ReadDword(config::kTextSize, defaults.textSize);
-    calendar.textColor = ReadUnsigned(config::kTextColor, defaults.textColor);
-    calendar.backColor = ReadUnsigned(config::kBackColor, defaults.backColor);
-    calendar.transparency = ReadDword(config::kTransparency, defaults.transparency);
-    calendar.transparentBack = ReadDword(config::kBackgroundTransparency, defaults.transparentBack);
-    calendar.weekStartsOnSunday = ReadDword(config::kWeekStartOnSunday, defaults.weekStartsOnSunday);
-    calendar.enabled = ReadDword(config::kEnableCalendar, defaults.enabled);
-    calendar.startX = ReadUnsigned(config::kStartX, defaults.startX);
-    calendar.startY = ReadUnsigned(config::kStartY, defaults.startY);
+    ExchangeCalendar(Reader{}, calendar);
     return calendar;
 }
 
-void SaveCalendar(const CalendarSettings& calendar)
-{
-    WriteString(config::kFontName, calendar.fontName);
-    WriteDword(config::kTextSize, calendar.textSize);
-    WriteUnsigned(config::kTextColor, calendar.textColor);
-    WriteUnsigned(config::kBackColor, calendar.backColor);
-    WriteDword(config::kTransparency, calendar.transparency);
-    WriteDword(config::kBackgroundTransparency, calendar.transparentBack);
-    WriteDword(config::kWeekStartOnSunday, calendar.weekStartsOnSunday);
-    WriteDword(config::kEnableCalendar, calendar.enabled);
-    WriteUnsigned(config::kStartX, calendar.startX);
-    WriteUnsigned(config::kStartY, calendar.startY);
-}
+void SaveCalendar(const CalendarSettings& calendar) { ExchangeCalendar(Writer{}, calendar); }
 
 StartupSettings LoadStartup()
 {
-    const StartupSettings defaults;
     StartupSettings startup;
-    startup.runAtStartup = ReadDword(config::kRunAtStartup, defaults.runAtStartup);
+    ExchangeStartup(Reader{}, startup);
     // A second read with the marker as default: short data keeps the default's upper bytes, so
     // each default gives its own answer, exactly as each of the two reads did before.
     startup.firstRun = ReadDword(config::kRunAtStartup, config::kFirstRunMarker) == config::kFirstRunMarker;
-    startup.thisOrAllUsers = ReadDword(config::kThisOrAllUsers, defaults.thisOrAllUsers);
-    startup.exitAfter = ReadDword(config::kExitAfter, defaults.exitAfter);
-    startup.useTimer = ReadDword(config::kUseTimer, defaults.useTimer);
-    startup.timerMinutes = ReadDword(config::kTimerMinutes, defaults.timerMinutes);
     return startup;
 }
 
-void SaveStartup(const StartupSettings& startup)
-{
-    WriteDword(config::kRunAtStartup, startup.runAtStartup);
-    WriteDword(config::kThisOrAllUsers, startup.thisOrAllUsers);
-    WriteDword(config::kExitAfter, startup.exitAfter);
-    WriteDword(config::kUseTimer, startup.useTimer);
-    WriteDword(config::kTimerMinutes, startup.timerMinutes);
-}
+void SaveStartup(const StartupSettings& startup) { ExchangeStartup(Writer{}, startup); }
 
 void RegisterAtStartup(const StartupSettings& startup, const std::wstring& programPath)
 {
@@ -158,20 +171,12 @@ void RegisterAtStartup(const StartupSettings& startup, const std::wstring& progr
 
 DisplaySettings LoadDisplay()
 {
-    const DisplaySettings defaults;
     DisplaySettings display;
-    display.visible = ReadDword(config::kDisplayVisible, defaults.visible);
-    display.monitor = ReadDword(config::kDisplayMonitor, defaults.monitor);
-    display.trayMe = ReadDword(config::kDisplayTrayMe, defaults.trayMe);
+    ExchangeDisplay(Reader{}, display);
     return display;
 }
 
-void SaveDisplay(const DisplaySettings& display)
-{
-    WriteDword(config::kDisplayVisible, display.visible);
-    WriteDword(config::kDisplayMonitor, display.monitor);
-    WriteDword(config::kDisplayTrayMe, display.trayMe);
-}
+void SaveDisplay(const DisplaySettings& display) { ExchangeDisplay(Writer{}, display); }
 
 int32_t LoadClockShown() { return ReadDword(config::kDisplayClock, ClockSettings{}.shown); }
 
