@@ -80,10 +80,15 @@ bool PopulateFolder(HWND tree, const std::wstring& path, HTREEITEM item)
     return added;
 }
 
-void InsertText(HWND list, int index, const std::u16string& text)
+// The item shows the entry's path and carries its placement code, for whoever looks at the list
+// from outside; the program itself reads both from the queue.
+void InsertEntry(HWND list, int index, const wallpaper::QueueEntry& entry)
 {
-    const std::wstring shown = platform::ToWide(text);
-    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(shown.c_str()));
+    const std::wstring shown = platform::ToWide(entry.path);
+    const LRESULT at =
+        SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(shown.c_str()));
+    if (at >= 0)
+        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), entry.style);
 }
 
 } // namespace
@@ -208,7 +213,7 @@ void CBrindleDlg::OnQueueImages()
         }
         const wallpaper::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
         m_queue.Append(entry);
-        InsertText(queue, -1, entry.path);
+        InsertEntry(queue, -1, entry);
     }
     PreviewQueuedPicture();
     EnableApply();
@@ -237,7 +242,11 @@ void CBrindleDlg::OnDeleteAll()
 void CBrindleDlg::OnPlacementChange()
 {
     const LRESULT code = m_placementCombo.Send(CB_GETCURSEL);
-    m_queue.SetStyle(SelectedItems(m_queueList.GetSafeHwnd()), static_cast<int32_t>(code));
+    HWND queue = m_queueList.GetSafeHwnd();
+    const std::vector<int> selected = SelectedItems(queue);
+    m_queue.SetStyle(selected, static_cast<int32_t>(code));
+    for (int index : selected)
+        SendMessageW(queue, LB_SETITEMDATA, static_cast<WPARAM>(index), code);
     EnableApply();
 }
 
@@ -251,7 +260,7 @@ void CBrindleDlg::MoveSelectedEntry(bool up)
     if (!target)
         return;
     SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    InsertText(queue, *target, m_queue.At(*target).path);
+    InsertEntry(queue, *target, m_queue.At(*target));
     SendMessageW(queue, LB_SETSEL, FALSE, -1);
     SendMessageW(queue, LB_SETSEL, TRUE, *target);
     SendMessageW(queue, LB_SETCARETINDEX, static_cast<WPARAM>(*target), FALSE);

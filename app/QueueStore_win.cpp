@@ -24,11 +24,15 @@ void CBrindleDlg::DrawQueueList()
     m_queueList.Send(LB_RESETCONTENT);
     for (const wallpaper::QueueEntry& entry : m_queue.Entries()) {
         const std::wstring path = platform::ToWide(entry.path);
-        if (m_queueList.Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str())) < 0) {
+        const LRESULT index =
+            m_queueList.Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(path.c_str()));
+        if (index < 0) {
             // The list is full: what it cannot show is neither applied nor saved back.
             m_queue.Truncate(static_cast<int>(m_queueList.Send(LB_GETCOUNT)));
             break;
         }
+        // Carried for whoever reads the list from outside; the program reads the queue.
+        m_queueList.Send(LB_SETITEMDATA, static_cast<WPARAM>(index), entry.style);
     }
 }
 
