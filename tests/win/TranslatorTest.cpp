@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "TestSupport.h"
+#include "platform/Registry.h"
 #include "platform/Window.h"
 #include "resources/ResourceIds.h"
-#include "TestSupport.h"
+#include "settings/ConfigKeys.h"
 #include "translation/Translator.h"
 
 namespace {
