@@ -15,6 +15,9 @@ packages=(
     g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 libz-mingw-w64-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     wine wine32:i386 wine64
+    # Wine's own fonts: Marlett draws the caption buttons, check marks and scroll arrows, Tahoma
+    # and the bitmap fonts the dialogs. Wine only recommends them, and recommendations are left out.
+    fonts-wine
     libxinerama1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
     libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
     libxinerama1 libxrandr2 libxcursor1 libxi6 libxcomposite1 libxrender1 libxfixes3 libxxf86vm1
