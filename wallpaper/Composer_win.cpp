@@ -15,6 +15,7 @@
 #include "platform/Handles.h"
 #include "wallpaper/BmpFormat.h"
 #include "wallpaper/CellGeometry.h"
+#include "wallpaper/picture/CellPicture.h"
 
 using platform::ComPtr;
 using platform::SelectGuard;
@@ -58,34 +59,6 @@ void FillWithDesktopColour(HDC dc, int width, int height)
     UniqueBrush brush(CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)));
     RECT all{0, 0, width, height};
     FillRect(dc, &all, brush.Get());
-}
-
-// Draws the picture (in pictureDC, pw x ph) into the cell (cellDC, cw x ch) by its style.
-void DrawByStyle(HDC cellDC, HDC pictureDC, int style, int pw, int ph, int cw, int ch)
-{
-    using Kind = wallpaper::Placement::Kind;
-    const wallpaper::Placement placement = wallpaper::PlacePicture(style, pw, ph, cw, ch);
-    const auto& d = placement.destination;
-    switch (placement.kind) {
-    case Kind::kNothing:
-        break;
-    case Kind::kCopy:
-        BitBlt(cellDC, d.left, d.top, pw, ph, pictureDC, 0, 0, SRCCOPY);
-        break;
-    case Kind::kStretch:
-        StretchBlt(cellDC, d.left, d.top, d.Width(), d.Height(), pictureDC, 0, 0, pw, ph, SRCCOPY);
-        break;
-    case Kind::kTiles: {
-        // Unscaled tiles from the cell's corner: the first tile, then the filled part copied
-        // onto itself, doubling, which gives the same pixels as one copy per tile.
-        BitBlt(cellDC, 0, 0, pw, ph, pictureDC, 0, 0, SRCCOPY);
-        for (int filled = pw; filled < cw; filled *= 2)
-            BitBlt(cellDC, filled, 0, filled, ph, cellDC, 0, 0, SRCCOPY);
-        for (int filled = ph; filled < ch; filled *= 2)
-            BitBlt(cellDC, 0, filled, cw, filled, cellDC, 0, 0, SRCCOPY);
-        break;
-    }
-    }
 }
 
 // The whole file in one movable memory block, owned by a stream that frees it on release.
@@ -199,8 +172,6 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
         return;
     if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size())
         throw std::invalid_argument("monitor index outside the monitor list");
-    SetStretchBltMode(m_hCanvasDC, HALFTONE);
-    UniqueMemoryDC pictureDC(CreateCompatibleDC(m_hWindowDC));
 
     RECT monitorRect{};
     m_monitors[static_cast<size_t>(monitor)]->GetMonitorRect(monitorRect);
@@ -208,15 +179,8 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
         {monitorRect.left, monitorRect.top, monitorRect.right, monitorRect.bottom}, column, row, columns, rows);
     const int cw = cell.Width();
     const int ch = cell.Height();
-
-    int himetricWidth = 0;
-    int himetricHeight = 0;
-    UniqueBitmap picture(LoadPictureFile(path, himetricWidth, himetricHeight));
-    if (!picture || !pictureDC || cw <= 0 || ch <= 0)
+    if (cw <= 0 || ch <= 0)
         return;
-    SelectGuard pictureSelected(pictureDC.Get(), picture.Get());
-    const int pw = MulDiv(himetricWidth, GetDeviceCaps(m_hWindowDC, LOGPIXELSX), 2540);
-    const int ph = MulDiv(himetricHeight, GetDeviceCaps(m_hWindowDC, LOGPIXELSY), 2540);
 
     UniqueMemoryDC cellDC(CreateCompatibleDC(m_hWindowDC));
     UniqueBitmap cellBitmap(CreateCompatibleBitmap(m_hWindowDC, cw, ch));
@@ -224,10 +188,8 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
         return;
     SelectGuard cellSelected(cellDC.Get(), cellBitmap.Get());
     FillWithDesktopColour(cellDC.Get(), cw, ch);
-    SetStretchBltMode(cellDC.Get(), HALFTONE);
-    SetBrushOrgEx(cellDC.Get(), 0, 0, nullptr);
-
-    DrawByStyle(cellDC.Get(), pictureDC.Get(), style, pw, ph, cw, ch);
+    if (!picture::DrawPictureInCell(cellDC.Get(), path, style, cw, ch, GetSysColor(COLOR_BACKGROUND)))
+        return;
 
     for (const platform::Offset& at : wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight))
         BitBlt(m_hCanvasDC, at.x, at.y, cw, ch, cellDC.Get(), 0, 0, SRCCOPY);
