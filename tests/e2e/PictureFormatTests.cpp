@@ -80,6 +80,8 @@ const Format kFormats[] = {
     {"Webp", L"quadrants.webp", kQuadrants},
     {"AlphaWebp", L"alpha.webp", kSoftHalves},
     {"TiffWithJpegCompression", L"jpeg.tif", kQuadrants},
+    {"TiffWithJpegStrips", L"jpeg-strips.tif", kQuadrants},
+    {"TiffWithJpegTiles", L"jpeg-tiles.tif", kQuadrants},
     {"LzwTiff", L"lzw.tif", kQuadrants},
     {"Bmp", L"quadrants.bmp", kQuadrants},
     {"HeaderlessDib", L"headerless.dib", kQuadrants},
@@ -115,6 +117,24 @@ TEST_P(Shows, InTheWallpaper) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Shows, testing::ValuesIn(kFormats), CaseName());
+
+// A mark left by a run that ended while decoding: that picture is not decoded again, it stays
+// listed as unreadable, and the mark is gone; with no mark the same picture shows (Table/Png).
+TEST_F(WallpaperCase, APictureWhoseDecodingEndedTheProgramIsLeftOutFromTheNextStart) {
+    ASSERT_TRUE(MonitorsAre(kFullHdScreen));
+    const std::wstring path = FixturePath(L"quadrants.png");
+    profile::Entries seed = Grid(1, 1);
+    seed.emplace_back(L"NumImages", Dword(1));
+    seed.emplace_back(L"0", Sz(path + L"," + std::to_wstring(style::kStretch)));
+    seed.emplace_back(L"PictureBeingRead", Sz(path));
+    ASSERT_TRUE(LaunchShown(seed));
+    BmpFile file;
+    ASSERT_TRUE(ReadWallpaper(file));
+    ASSERT_TRUE(file.Readable());
+    EXPECT_EQ(PixelsOtherThan(file, {0, 0, 1920, 1080}, desktop), 0) << "the marked picture was drawn";
+    EXPECT_FALSE(profile::Exists(L"PictureBeingRead"));
+    EXPECT_EQ(hkcu::Read(L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures", path), Dword(1));
+}
 
 }  // namespace
 }  // namespace e2e

@@ -77,7 +77,7 @@ void ExpectQuadrants(const Pixels& p, const std::string& name)
 
 TEST(PictureDecoders, EveryFormatShowsItsQuadrantsAtFullAndReducedSize)
 {
-    for (const char* name : {"quadrants.jpg", "progressive.jpg", "cmyk.jpg", "quadrants.png", "interlaced.png",
+    for (const char* name : {"quadrants.jpg", "progressive.jpg", "cmyk.jpg", "quadrants.png", "interlaced.png", "jpeg.tif", "jpeg-strips.tif", "jpeg-tiles.tif",
                              "quadrants.webp"}) {
         Size stored;
         ExpectQuadrants(RenderFixture(name, {}, &stored), name);

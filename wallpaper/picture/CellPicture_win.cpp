@@ -1,6 +1,7 @@
 #include "wallpaper/picture/CellPicture.h"
 
 #include "wallpaper/CellGeometry.h"
+#include "wallpaper/picture/CrashMarker.h"
 #include "wallpaper/picture/PictureFile.h"
 #include "wallpaper/picture/Resampler.h"
 
@@ -26,6 +27,10 @@ void DrawPixels(HDC dc, int left, int top, const Pixels& pixels)
 bool DrawPictureInCell(HDC cellDC, const std::wstring& path, int style, int cw, int ch, COLORREF desktop)
 {
     using Kind = wallpaper::Placement::Kind;
+    if (KnownToCrash(path))
+        return false;
+    // From opening to the last row: a decoder that ends the program leaves the mark behind.
+    const ReadingMark mark(path);
     const auto decoder = OpenPictureFile(path);
     if (!decoder)
         return false;

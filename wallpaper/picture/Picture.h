@@ -50,6 +50,7 @@ public:
 std::unique_ptr<Decoder> OpenJpeg(Bytes bytes);
 std::unique_ptr<Decoder> OpenPng(Bytes bytes);
 std::unique_ptr<Decoder> OpenWebp(Bytes bytes);
+std::unique_ptr<Decoder> OpenTiffJpeg(Bytes bytes); // TIFF with JPEG pieces only
 // Whichever of the above recognises the bytes by their signature; nothing for other formats.
 std::unique_ptr<Decoder> OpenPortable(Bytes bytes);
 

@@ -119,6 +119,8 @@ std::unique_ptr<Decoder> OpenPortable(Bytes bytes)
         return decoder;
     if (auto decoder = OpenPng(bytes))
         return decoder;
+    if (auto decoder = OpenTiffJpeg(bytes))
+        return decoder;
     return OpenWebp(bytes);
 }
 
