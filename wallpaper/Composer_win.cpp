@@ -212,14 +212,21 @@ HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& he
 
 bool CCalendar::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"wb"), fclose);
+    // Written beside the old file and moved over it: a failure keeps the previous wallpaper.
+    const std::wstring temporary = path + L".new";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(temporary.c_str(), L"wb"), fclose);
     if (!file)
         return false;
+    const auto discard = [&] {
+        file.reset();
+        DeleteFileW(temporary.c_str());
+        return false;
+    };
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biBitCount = 0;
     if (!GetDIBits(dc, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS))
-        return false;
+        return discard();
     // The format query may ask for masks; the file carries plain RGB without any.
     info.bmiHeader.biCompression = BI_RGB;
     const LONG height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
@@ -229,8 +236,15 @@ bool CCalendar::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path
     const auto header = wallpaper::BmpFileHeader(info.bmiHeader.biSizeImage);
     std::vector<uint8_t> pixels(info.bmiHeader.biSizeImage);
     if (pixels.empty() || !GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS))
+        return discard();
+    const bool written = fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
+                         fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
+                         fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
+    if (!written || fclose(file.release()) != 0)
+        return discard();
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(temporary.c_str());
         return false;
-    return fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
-           fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
-           fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
+    }
+    return true;
 }
