@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "wallpaper/picture/CanvasPictures.h"
 
 // One display monitor of a composition.
 class CMonitor : public CObject {
@@ -93,6 +94,7 @@ public:
     int32_t m_weekStartsOnSunday = 0;
     int32_t m_enabled = 0;
     std::vector<CMonitor*> m_monitors;
+    picture::CanvasPictures m_pictures; // the cells noted since PrepareCanvas
 
 private:
     void ReleaseCanvas();

@@ -27,6 +27,7 @@ std::wstring UserWallpaperPath()
 void CCalendar::FinishWallpaper()
 {
     if (m_hCanvas) {
+        m_pictures.DrawAll(m_hCanvasDC, GetSysColor(COLOR_BACKGROUND));
         std::unique_ptr<CMonthRenderer> renderer;
         if (m_enabled == 1) {
             renderer = std::make_unique<CMonthRenderer>(m_weekStartsOnSunday);

@@ -15,7 +15,6 @@
 #include "platform/Handles.h"
 #include "wallpaper/BmpFormat.h"
 #include "wallpaper/CellGeometry.h"
-#include "wallpaper/picture/CellPicture.h"
 
 using platform::ComPtr;
 using platform::SelectGuard;
@@ -143,6 +142,7 @@ void CCalendar::PrepareCanvas()
 {
     // A composition cut short leaves its canvas selected into its DC: both go, the DC first.
     ReleaseCanvas();
+    m_pictures.Clear();
     m_canvasWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     m_hWindowDC = GetDC(m_hOwner);
@@ -182,17 +182,9 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
     if (cw <= 0 || ch <= 0)
         return;
 
-    UniqueMemoryDC cellDC(CreateCompatibleDC(m_hWindowDC));
-    UniqueBitmap cellBitmap(CreateCompatibleBitmap(m_hWindowDC, cw, ch));
-    if (!cellDC || !cellBitmap)
-        return;
-    SelectGuard cellSelected(cellDC.Get(), cellBitmap.Get());
-    FillWithDesktopColour(cellDC.Get(), cw, ch);
-    if (!picture::DrawPictureInCell(cellDC.Get(), path, style, cw, ch, GetSysColor(COLOR_BACKGROUND)))
-        return;
-
-    for (const platform::Offset& at : wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight))
-        BitBlt(m_hCanvasDC, at.x, at.y, cw, ch, cellDC.Get(), 0, 0, SRCCOPY);
+    // Decoded and drawn with the other cells when the wallpaper is finished, each distinct
+    // picture once.
+    m_pictures.Add(path, style, cw, ch, wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight));
 }
 
 HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& height)

@@ -126,13 +126,14 @@ TEST_F(WallpaperCase, APictureWhoseDecodingEndedTheProgramIsLeftOutFromTheNextSt
     profile::Entries seed = Grid(1, 1);
     seed.emplace_back(L"NumImages", Dword(1));
     seed.emplace_back(L"0", Sz(path + L"," + std::to_wstring(style::kStretch)));
-    seed.emplace_back(L"PictureBeingRead", Sz(path));
+    const wchar_t* beingRead = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
+    ASSERT_TRUE(hkcu::Write(beingRead, path, Dword(1)));
     ASSERT_TRUE(LaunchShown(seed));
     BmpFile file;
     ASSERT_TRUE(ReadWallpaper(file));
     ASSERT_TRUE(file.Readable());
     EXPECT_EQ(PixelsOtherThan(file, {0, 0, 1920, 1080}, desktop), 0) << "the marked picture was drawn";
-    EXPECT_FALSE(profile::Exists(L"PictureBeingRead"));
+    EXPECT_FALSE(hkcu::Read(beingRead, path).exists) << "the mark is still there";
     EXPECT_EQ(hkcu::Read(L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures", path), Dword(1));
 }
 

@@ -1,6 +1,7 @@
 // A picture whose decoding ended the program is never decoded again: its path is marked in the
 // profile while it is decoded, and a mark still there at the next start moves the picture to the
-// list of unreadable pictures, which the composer and the previews leave out.
+// list of unreadable pictures, which the composer leaves out. Pictures decode side by side, so a
+// crash leaves the marks of all pictures being decoded at that moment: they all go to the list.
 #pragma once
 
 #include <string>
@@ -18,6 +19,9 @@ public:
     ~ReadingMark();
     ReadingMark(const ReadingMark&) = delete;
     ReadingMark& operator=(const ReadingMark&) = delete;
+
+private:
+    std::wstring m_path;
 };
 
 } // namespace picture

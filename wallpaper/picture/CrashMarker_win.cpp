@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <mutex>
+#include <vector>
+
 #include "app/ConfigKeys.h"
 #include "platform/Handles.h"
 
@@ -9,79 +12,77 @@ namespace picture {
 
 namespace {
 
-// The mark at any length (a path may be longer than the usual 260-character reads).
-bool ReadMark(std::wstring& path)
-{
-    DWORD bytes = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kPictureBeingRead, RRF_RT_REG_SZ, nullptr,
-                     nullptr, &bytes) != ERROR_SUCCESS ||
-        bytes < sizeof(wchar_t))
-        return false;
-    std::wstring text(bytes / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kPictureBeingRead, RRF_RT_REG_SZ, nullptr,
-                     &text[0], &bytes) != ERROR_SUCCESS)
-        return false;
-    text.resize(wcsnlen(text.c_str(), text.size()));
-    path = text;
-    return !path.empty();
-}
-
-void DeleteMark()
+platform::UniqueKey CreateKey(const wchar_t* path, REGSAM access)
 {
     HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, config::kConfigurationKey, 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
-        return;
-    platform::UniqueKey key(raw);
-    RegDeleteValueW(key.Get(), config::kPictureBeingRead);
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr, &raw, nullptr) != ERROR_SUCCESS)
+        return platform::UniqueKey();
+    return platform::UniqueKey(raw);
 }
 
-void AddUnreadable(const std::wstring& path)
+// The names of the marks a run left behind (value names hold up to 16383 characters).
+std::vector<std::wstring> LeftMarks()
 {
+    std::vector<std::wstring> names;
     HKEY raw = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, config::kUnreadablePicturesKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS)
-        return;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, config::kPicturesBeingReadKey, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS)
+        return names;
     platform::UniqueKey key(raw);
+    std::vector<wchar_t> name(16384);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(name.size());
+        if (RegEnumValueW(key.Get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name.data(), length);
+    }
+    return names;
+}
+
+void MarkAsUnreadable(const std::wstring& path)
+{
+    const platform::UniqueKey key = CreateKey(config::kUnreadablePicturesKey, KEY_SET_VALUE);
+    if (!key)
+        return;
     const DWORD one = 1;
     RegSetValueExW(key.Get(), path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
 }
 
-void TakeOverLeftMark()
+void TakeOverLeftMarks()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::wstring path;
-    if (ReadMark(path))
-        AddUnreadable(path);
-    DeleteMark();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const std::wstring& path : LeftMarks())
+            MarkAsUnreadable(path);
+        RegDeleteTreeW(HKEY_CURRENT_USER, config::kPicturesBeingReadKey);
+    });
 }
 
 } // namespace
 
 bool KnownToCrash(const std::wstring& path)
 {
-    TakeOverLeftMark();
+    TakeOverLeftMarks();
     return RegGetValueW(HKEY_CURRENT_USER, config::kUnreadablePicturesKey, path.c_str(), RRF_RT_REG_DWORD, nullptr,
                         nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-ReadingMark::ReadingMark(const std::wstring& path)
+ReadingMark::ReadingMark(const std::wstring& path) : m_path(path)
 {
-    TakeOverLeftMark();
-    HKEY raw = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, config::kConfigurationKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS)
+    TakeOverLeftMarks();
+    const platform::UniqueKey key = CreateKey(config::kPicturesBeingReadKey, KEY_SET_VALUE);
+    if (!key)
         return;
-    platform::UniqueKey key(raw);
-    RegSetValueExW(key.Get(), config::kPictureBeingRead, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    const DWORD one = 1;
+    RegSetValueExW(key.Get(), m_path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
 }
 
 ReadingMark::~ReadingMark()
 {
-    DeleteMark();
+    HKEY raw = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, config::kPicturesBeingReadKey, 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
+        return;
+    platform::UniqueKey key(raw);
+    RegDeleteValueW(key.Get(), m_path.c_str());
 }
 
 } // namespace picture
