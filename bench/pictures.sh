@@ -46,10 +46,11 @@ fi
 
 cmake --build --preset win --target quillon_bench_pictures >/dev/null
 mkdir -p "$out"
-make_photo() { [ -s "$out/$1" ] || convert -seed 7 -size "$2" plasma:fractal -blur 0x1 -quality 90 "$out/$1"; }
+make_photo() { [ -s "$out/$1" ] || convert -limit memory 2GiB -limit map 4GiB -limit disk 8GiB -limit area 1GP -seed 7 -size "$2" plasma:fractal -blur 0x1 -quality 90 "$out/$1"; }
 make_photo mp2.jpg 1632x1224
 make_photo mp12.jpg 4000x3000
-make_photo mp48.jpg 8000x6000
+# ImageMagick's plasma cannot make 48 MP here: the 12 MP photo enlarged instead.
+[ -s "$out/mp48.jpg" ] || convert -limit memory 2GiB -limit disk 8GiB "$out/mp12.jpg" -resize 8000x6000! -quality 90 "$out/mp48.jpg"
 # A 30000 x 20000 PNG written row by row (ImageMagick would need some 5 GB for it).
 [ -s "$out/big.png" ] || python3 - "$out/big.png" <<'PY'
 import struct, sys, zlib

@@ -271,3 +271,20 @@ TEST(ComposeCell, CopiesClipAndTilesRepeatFromTheCorner)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PictureDecoders, BitsPerPixelAsStored)
+{
+    const std::pair<const char*, uint32_t> cases[] = {{"quadrants.jpg", 24}, {"gray.jpg", 8},   {"cmyk.jpg", 32},
+                                                      {"alpha.png", 32},     {"alpha16.png", 64}, {"alpha.webp", 32},
+                                                      {"jpeg-strips.tif", 24}};
+    for (const auto& [name, bits] : cases) {
+        const auto data = ReadFixture(name);
+        const auto decoder = OpenPortable(Of(data));
+        ASSERT_TRUE(decoder) << name;
+        EXPECT_EQ(decoder->BitsPerPixel(), bits) << name;
+    }
+}
+
+} // namespace

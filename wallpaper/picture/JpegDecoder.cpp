@@ -98,10 +98,14 @@ uint32_t CmykToBgra(const JSAMPLE* p, bool inverted)
 
 class JpegDecoder : public Decoder {
 public:
-    JpegDecoder(Bytes bytes, Size size, int orientation) : m_bytes(bytes), m_size(size), m_orientation(orientation) {}
+    JpegDecoder(Bytes bytes, Size size, int orientation, uint32_t bits)
+        : m_bytes(bytes), m_size(size), m_orientation(orientation), m_bits(bits)
+    {
+    }
 
     Size StoredSize() const override { return m_size; }
     int Orientation() const override { return m_orientation; }
+    uint32_t BitsPerPixel() const override { return m_bits; }
 
     bool Decode(Size atLeast, RowSink& sink) override
     {
@@ -185,6 +189,7 @@ private:
     Bytes m_bytes;
     Size m_size;
     int m_orientation;
+    uint32_t m_bits;
 };
 
 } // namespace
@@ -210,10 +215,11 @@ std::unique_ptr<Decoder> OpenJpeg(Bytes bytes)
         return nullptr;
     const Size size{s.info.image_width, s.info.image_height};
     const int orientation = OrientationOf(s.info);
+    const uint32_t bits = static_cast<uint32_t>(s.info.num_components) * static_cast<uint32_t>(s.info.data_precision);
     jpeg_destroy_decompress(&s.info);
     if (size.Empty())
         return nullptr;
-    return std::make_unique<JpegDecoder>(bytes, size, orientation);
+    return std::make_unique<JpegDecoder>(bytes, size, orientation, bits);
 }
 
 } // namespace picture

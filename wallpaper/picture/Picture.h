@@ -40,6 +40,8 @@ public:
     virtual Size StoredSize() const = 0;
     // The EXIF orientation 1..8 (1 when the file names none).
     virtual int Orientation() const { return 1; }
+    // Bits per pixel as stored (the picture's "Type:"), 0 when the format does not say.
+    virtual uint32_t BitsPerPixel() const { return 0; }
     // Decodes at the smallest size offered that covers atLeast (stored coordinates; the full
     // size when atLeast is empty or larger). False when not one row could be decoded.
     virtual bool Decode(Size atLeast, RowSink& sink) = 0;

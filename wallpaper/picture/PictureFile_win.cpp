@@ -68,6 +68,7 @@ public:
 
     Size StoredSize() const override { return m_inner->StoredSize(); }
     int Orientation() const override { return m_inner->Orientation(); }
+    uint32_t BitsPerPixel() const override { return m_inner->BitsPerPixel(); }
     bool Decode(Size atLeast, RowSink& sink) override
     {
         try {

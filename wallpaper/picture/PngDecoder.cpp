@@ -46,6 +46,7 @@ struct Header {
     Size size;
     int orientation = 1;
     bool interlaced = false;
+    uint32_t bits = 0;
 };
 
 // Reads up to the image data and sets the transformations to 8-bit BGRA. False on error.
@@ -71,6 +72,7 @@ bool ReadInfo(Session& s, Bytes bytes, Header& header)
     png_get_IHDR(s.png, s.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     header.size = Size{width, height};
     header.interlaced = interlace != PNG_INTERLACE_NONE;
+    header.bits = static_cast<uint32_t>(depth) * png_get_channels(s.png, s.info);
     png_uint_32 exifLength = 0;
     png_bytep exif = nullptr;
     if (png_get_eXIf_1(s.png, s.info, &exifLength, &exif) && exif)
@@ -94,6 +96,7 @@ public:
 
     Size StoredSize() const override { return m_header.size; }
     int Orientation() const override { return m_header.orientation; }
+    uint32_t BitsPerPixel() const override { return m_header.bits; }
 
     bool Decode(Size, RowSink& sink) override
     {

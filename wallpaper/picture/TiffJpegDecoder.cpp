@@ -125,6 +125,7 @@ public:
 
     Size StoredSize() const override { return m_size; }
     int Orientation() const override { return m_orientation; }
+    uint32_t BitsPerPixel() const override { return 8 * m_tiff.Number(kSamples, 3); }
 
     bool Decode(Size, RowSink& sink) override
     {

@@ -54,10 +54,14 @@ struct OutputBuffer {
 
 class WebpDecoder : public Decoder {
 public:
-    WebpDecoder(Bytes bytes, Size size, int orientation) : m_bytes(bytes), m_size(size), m_orientation(orientation) {}
+    WebpDecoder(Bytes bytes, Size size, int orientation, bool alpha)
+        : m_bytes(bytes), m_size(size), m_orientation(orientation), m_alpha(alpha)
+    {
+    }
 
     Size StoredSize() const override { return m_size; }
     int Orientation() const override { return m_orientation; }
+    uint32_t BitsPerPixel() const override { return m_alpha ? 32 : 24; }
 
     bool Decode(Size atLeast, RowSink& sink) override
     {
@@ -95,6 +99,7 @@ private:
     Bytes m_bytes;
     Size m_size;
     int m_orientation;
+    bool m_alpha;
 };
 
 } // namespace
@@ -110,7 +115,7 @@ std::unique_ptr<Decoder> OpenWebp(Bytes bytes)
         return nullptr;
     return std::make_unique<WebpDecoder>(
         bytes, Size{static_cast<uint32_t>(features.width), static_cast<uint32_t>(features.height)},
-        OrientationOfChunks(bytes));
+        OrientationOfChunks(bytes), features.has_alpha != 0);
 }
 
 std::unique_ptr<Decoder> OpenPortable(Bytes bytes)

@@ -49,6 +49,20 @@ public:
     {
     }
 
+    uint32_t BitsPerPixel() const override
+    {
+        WICPixelFormatGUID format{};
+        ComPtr<IWICComponentInfo> component;
+        ComPtr<IWICPixelFormatInfo> info;
+        UINT bits = 0;
+        if (SUCCEEDED(m_frame->GetPixelFormat(&format)) &&
+            SUCCEEDED(m_factory->CreateComponentInfo(format, component.Put())) &&
+            SUCCEEDED(component->QueryInterface(IID_IWICPixelFormatInfo, info.PutVoid())) &&
+            SUCCEEDED(info->GetBitsPerPixel(&bits)))
+            return bits;
+        return 0;
+    }
+
     Size StoredSize() const override { return m_size; }
     int Orientation() const override { return m_orientation; }
 
@@ -106,9 +120,13 @@ ComPtr<IStream> StreamOver(Bytes bytes)
 
 class OleDecoder : public Decoder {
 public:
-    OleDecoder(platform::UniqueBitmap bitmap, Size size) : m_bitmap(std::move(bitmap)), m_size(size) {}
+    OleDecoder(platform::UniqueBitmap bitmap, Size size, uint32_t bits)
+        : m_bitmap(std::move(bitmap)), m_size(size), m_bits(bits)
+    {
+    }
 
     Size StoredSize() const override { return m_size; }
+    uint32_t BitsPerPixel() const override { return m_bits; }
 
     bool Decode(Size, RowSink& sink) override
     {
@@ -137,6 +155,7 @@ public:
 private:
     platform::UniqueBitmap m_bitmap;
     Size m_size;
+    uint32_t m_bits;
 };
 
 } // namespace
@@ -188,7 +207,8 @@ std::unique_ptr<Decoder> OpenOle(Bytes bytes)
     if (!bitmap || !GetObjectW(bitmap.Get(), sizeof(info), &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return nullptr;
     return std::make_unique<OleDecoder>(std::move(bitmap),
-                                        Size{static_cast<uint32_t>(info.bmWidth), static_cast<uint32_t>(info.bmHeight)});
+                                        Size{static_cast<uint32_t>(info.bmWidth), static_cast<uint32_t>(info.bmHeight)},
+                                        info.bmBitsPixel);
 }
 
 } // namespace picture
