@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/ConfigKeys.h"
+#include "settings/ConfigKeys.h"
 #include "platform/Handles.h"
 
 namespace picture {
