@@ -88,7 +88,8 @@ void BoxResampler::Complete(uint32_t targetRow)
     uint32_t* out = m_out.Row(targetRow);
     for (uint32_t x = 0; x < m_target.width; ++x) {
         const float* c = &accumulator[size_t{x} * 4];
-        auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+        // Rounded by adding a half and truncating: lround per channel costs more than the rest.
+        auto byte = [](float v) { return static_cast<uint32_t>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f); };
         const uint32_t a = byte(c[3]);
         const uint32_t r = std::min(byte(c[2]), a);
         const uint32_t g = std::min(byte(c[1]), a);
