@@ -201,7 +201,7 @@ void CBrindleDlg::OnQueueImages()
     bool leftOut = false;
     for (int index : SelectedItems(folder)) {
         const std::wstring path = m_settings.grid.lastPath + platform::ListBoxText(folder, index);
-        // A folder deep enough lists names whose full path no picture decoder could open.
+        // A folder deep enough lists names whose full path the file functions would not open.
         if (path.size() > wallpaper::kMaxPicturePathChars) {
             leftOut = true;
             continue;
