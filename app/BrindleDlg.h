@@ -16,6 +16,7 @@
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
 
+class CAutoUpdater;
 class CCalendar;
 class CClock;
 struct IActiveDesktop;
@@ -60,6 +61,8 @@ private:
     void StartRotation();
     void AddTrayIcon();
     void RunUpdateCheck();
+    // A stage of the update run ended on its worker thread.
+    void OnUpdateStage(WPARAM stage, LPARAM result);
     void ShowResolutionAndCentre();
     int RandomizeMode() const;
 
@@ -152,6 +155,8 @@ private:
     // change.
     int m_lastApplicationDay = 0;
     MenuvaneBinding m_menuvane;
+    // The update run while it goes on; its worker shares it.
+    std::shared_ptr<CAutoUpdater> m_updater;
     platform::UniqueImageList m_treeImages;
 
     // Control members, bound by DoDataExchange.

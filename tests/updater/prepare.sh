@@ -107,5 +107,61 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
                  'sub/../../../../up.dll', 'CON', 'x.dll:stream'):
         z.writestr(zipfile.ZipInfo(name), b'hostile ' + name.encode())
 PY
+# Hostile and unusual packages, written entry by entry.
+zipped() { # case python-body (z is the open ZipFile; program(name) reads a program variant)
+    mkdir -p "$out/www/$1"
+    python3 - "$out/www/$1/quillon_exe.php" "$out/programs" "$2" <<'PY'
+import sys, zipfile
+target, programs, body = sys.argv[1], sys.argv[2], sys.argv[3]
+def program(name):
+    return open('%s/%s.exe' % (programs, name), 'rb').read()
+def item(z, name, data, attributes=0, method=zipfile.ZIP_DEFLATED):
+    info = zipfile.ZipInfo(name)
+    info.create_system = 0  # FAT: the low byte holds the platform's attributes
+    info.external_attr = attributes
+    info.compress_type = method
+    z.writestr(info, data)
+with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as z:
+    exec(body)
+PY
+}
+# The genuine program without language files: whatever lies in the temporary folder stays there.
+site planted 1.0.14.0; package planted new
+# The program hidden, system and read-only, the language file read-only, as stored.
+site attributes 1.0.14.0
+zipped attributes "item(z, 'Quillon.exe', program('new'), 0x07); item(z, 'Quillon_fr.ini', b'[Quillon]\r\n; package French 1\r\n', 0x01)"
+# A folder named like the program, with something in it.
+site folder-program 1.0.14.0
+zipped folder-program "item(z, 'Quillon.exe/', b'', 0x10, zipfile.ZIP_STORED); item(z, 'Quillon.exe/inside.txt', b'x')"
+# One 4 MB item, and entries in the directory that all point at it.
+bomb() { # case count
+    site "$1" 1.0.14.0
+    python3 - "$out/www/$1/quillon_exe.php" "$2" <<'PY'
+import io, struct, sys, zipfile
+target, count = sys.argv[1], int(sys.argv[2])
+buffer = io.BytesIO()
+with zipfile.ZipFile(buffer, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('d000/Quillon.exe', b'\0' * (4 << 20))
+data = buffer.getvalue()
+eocd = data.rfind(b'PK\x05\x06')
+size, offset = struct.unpack_from('<II', data, eocd + 12)
+entry = data[offset:offset + size]
+central = b''.join(entry[:46] + b'd%03d/Quillon.exe' % i for i in range(count))
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, count, count, len(central), offset, 0)
+open(target, 'wb').write(data[:offset] + central + end)
+PY
+}
+bomb bomb 100
+bomb overlapping 20
+# An item that announces more than an item may hold (40 MB of zeros, 40 KB stored).
+site big-item 1.0.14.0
+zipped big-item "item(z, 'Quillon.exe', program('new')); item(z, 'Quillon_xx.ini', b'\0' * (40 << 20))"
+# A server that takes the request for the version text and never answers.
+site stall 1.0.14.0; touch "$out/www/stall/updateQuillon.txt.stall"
+# The genuine package, one byte per second.
+site trickle 1.0.14.0; package trickle new "package French 1"; touch "$out/www/trickle/quillon_exe.php.trickle"
+# Error statuses with bodies that would parse: a version text, and the genuine package.
+site status-version 1.0.14.0; package status-version new; echo 500 >"$out/www/status-version/updateQuillon.txt.status"
+site status-package 1.0.14.0; package status-package new; echo 404 >"$out/www/status-package/quillon_exe.php.status"
 rm -rf "$out/work"
 echo "prepare: updater cases in $out"
