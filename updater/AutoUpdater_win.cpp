@@ -344,8 +344,14 @@ bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path, const
     for (;;) {
         if ((cancelled && *cancelled) || !budget.Allows(Milliseconds() - start, total))
             return false;
+        // A read of a whole block waits until the block is full, which a body that trickles in
+        // never fills; asking what has come first lets every read end with what is there.
+        DWORD available = 0;
+        if (!InternetQueryDataAvailable(url, &available, 0, 0))
+            return false;
+        const DWORD wanted = available == 0 || available > kDownloadBlock ? kDownloadBlock : available;
         DWORD read = 0;
-        if (!InternetReadFile(url, block.data(), kDownloadBlock, &read))
+        if (!InternetReadFile(url, block.data(), wanted, &read))
             return false;
         if (read == 0)
             break;

@@ -7,6 +7,7 @@
 #include <winternl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -336,14 +337,25 @@ protected:
     }
 
     // Runs an update to its end with the answer Yes and the message it shows, which is dismissed.
+    // After an installation the new program runs, and the old one ends; the new one is ended
+    // before the next step.
     void UpdateWith(const std::string& site, const std::wstring& expected)
     {
         ASSERT_TRUE(Start(site));
+        const DWORD oldPid = app.Pid();
         ASSERT_TRUE(Answer(IDYES));
         MessageBoxWindow box;
         EXPECT_EQ(Utf8(Outcome(box)), Utf8(expected));
         ASSERT_TRUE(box);
+        if (expected == kUpdated) {
+            EXPECT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), oldPid); }, kStartWait))
+                << "the new program was not started";
+        }
         ASSERT_TRUE(box.Press(IDOK));
+        if (expected == kUpdated) {
+            EXPECT_TRUE(app.WaitForExit(kExitWait)) << "the old program did not end";
+            restarted.End();
+        }
     }
 
     // The main dialog takes a message and answers it at once.
@@ -434,6 +446,8 @@ const ResultCase kResults[] = {
     {"OverlappingEntries", "installed", "overlapping", Reply::Yes, kNoUpdate},
     {"ItemOverItsCap", "installed", "big-item", Reply::Yes, kNoUpdate},
     {"FolderNamedLikeTheProgram", "installed", "folder-program", Reply::Yes, kNoUpdate},
+    // A hook file is accepted under the program's rules, or the whole package is refused.
+    {"HookFileOfAnotherSigner", "installed", "hooks-other", Reply::Yes, kNoUpdate},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, UpdateResult, testing::ValuesIn(kResults),
                          [](const testing::TestParamInfo<ResultCase>& row) { return row.param.name; });
@@ -599,6 +613,83 @@ TEST_F(UpdateCase, PackageThatTricklesInIsLeftAndTheDialogAnswers)
     EXPECT_EQ(Utf8(box.Message()), Utf8(kConnectionFailed));
     ASSERT_TRUE(box.Press(IDOK));
     ExpectNothingReplaced("installed");
+    ExpectTemporaryFolderEmpty();
+}
+
+// Where the recording stand-in of the hook library counts its calls.
+constexpr wchar_t kHookRecordRoot[] = L"Software\\QuillonTests";
+constexpr wchar_t kHookRecordKey[] = L"Software\\QuillonTests\\FakeMenuvane";
+
+DWORD HookCalls(const wchar_t* name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kHookRecordKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return 0;
+    return value;
+}
+
+class HookFileUpdate : public UpdateCase {
+protected:
+    void SetUp() override
+    {
+        UpdateCase::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegDeleteTreeW(HKEY_CURRENT_USER, kHookRecordRoot);
+        ASSERT_TRUE(Install("installed"));
+        ASSERT_TRUE(CopyFileW((DataFolder() + L"\\programs\\hook-installed.dll").c_str(), HookFile().c_str(), FALSE));
+    }
+    void TearDown() override
+    {
+        UpdateCase::TearDown();
+        RegDeleteTreeW(HKEY_CURRENT_USER, kHookRecordRoot);
+    }
+    std::wstring HookFile() const { return Program() + L"\\Menuvane.dll"; }
+    std::wstring HookVariant(const char* name) const
+    {
+        return DataFolder() + L"\\programs\\" + std::wstring(name, name + strlen(name)) + L".dll";
+    }
+};
+
+TEST_F(HookFileUpdate, IsReplacedAfterTheHooksAreReleasedAndTheNewProgramTakesThem)
+{
+    ASSERT_TRUE(Start("hooks"));
+    const DWORD oldPid = app.Pid();
+    ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait)) << "the old program took no hooks";
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kUpdated));
+    ASSERT_TRUE(box);
+    // While the old program shows its message: the new hook file is in place, the old one its
+    // backup, the old program let the hooks go and the new program took them.
+    EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-new"))) << "the hook file was not replaced";
+    EXPECT_TRUE(SameContent(HookFile() + L".bak", HookVariant("hook-installed")));
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), oldPid); }, kStartWait));
+    EXPECT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 2; }, kStartWait))
+        << "the new program took no hooks: " << HookCalls(L"SetHookCalls");
+    ASSERT_TRUE(box.Press(IDOK));
+    EXPECT_TRUE(app.WaitForExit(kExitWait));
+    // The old program's end leaves the new program's hooks alone.
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(HookFileUpdate, OlderHookFileRefusesThePackageAndKeepsTheHooks)
+{
+    ASSERT_TRUE(Start("hooks-older"));
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNoUpdate));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box.Press(IDOK));
+    ASSERT_TRUE(WaitStartupOver());
+    EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-installed")));
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed")));
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 0u) << "the hooks were let go for nothing";
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid()));
     ExpectTemporaryFolderEmpty();
 }
 

@@ -3,13 +3,14 @@
 # two throwaway code-signing certificates, program variants of other versions (signed, unsigned,
 # by the other signer, tampered, without a version resource), and one server folder per case.
 #
-#   prepare.sh BUILT_QUILLON_EXE OUTPUT_DIR
+#   prepare.sh BUILT_QUILLON_EXE OUTPUT_DIR RECORDING_MENUVANE_DLL
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root_dir=$(cd "$here/../.." && pwd)
 built=$1
 out=$2
+fake_hooks=$3
 
 rm -rf "$out"
 mkdir -p "$out/certs" "$out/programs" "$out/www" "$out/work"
@@ -53,6 +54,16 @@ data = bytearray(open(path, 'rb').read())
 data[len(data) // 3] ^= 0xFF
 open(path, 'wb').write(data)
 PY
+# The recording stand-in of the hook library, in versions and signers of its own.
+hook_variant() { # name version signer
+    local file="$out/programs/$1.dll"
+    python3 "$here/pe_version.py" set "$fake_hooks" "$file" "$2"
+    sign "$3" "$file"
+}
+hook_variant hook-installed 1.0.13.0 release
+hook_variant hook-new 1.0.14.0 release
+hook_variant hook-other 1.0.14.0 other
+hook_variant hook-older 1.0.12.0 release
 python3 "$here/pe_version.py" drop "$base" "$out/programs/no-version.exe"
 sign release "$out/programs/no-version.exe"
 
@@ -156,6 +167,13 @@ bomb overlapping 20
 # An item that announces more than an item may hold (40 MB of zeros, 40 KB stored).
 site big-item 1.0.14.0
 zipped big-item "item(z, 'Quillon.exe', program('new')); item(z, 'Quillon_xx.ini', b'\0' * (40 << 20))"
+# The program with the hook library, by the same signer and newer, by another signer, or older.
+site hooks 1.0.14.0
+zipped hooks "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-new.dll', 'rb').read()); item(z, 'Quillon_fr.ini', b'[Quillon]\r\n; package French 1\r\n')"
+site hooks-other 1.0.14.0
+zipped hooks-other "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-other.dll', 'rb').read())"
+site hooks-older 1.0.14.0
+zipped hooks-older "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-older.dll', 'rb').read())"
 # A server that takes the request for the version text and never answers.
 site stall 1.0.14.0; touch "$out/www/stall/updateQuillon.txt.stall"
 # The genuine package, one byte per second.

@@ -125,8 +125,12 @@ TEST_F(UpdateInstallTest, VerifiedFileIsHeldAgainstWritersUntilItIsMoved)
     EXPECT_FALSE(MoveFileExW(swap.c_str(), verified.c_str(), MOVEFILE_REPLACE_EXISTING));
     EXPECT_FALSE(MoveFileExW(verified.c_str(), (m_folder + L"temp\\away.exe").c_str(), 0));
     EXPECT_FALSE(DeleteFileW(verified.c_str()));
-    // Readers may look, as the version resource reader does.
-    EXPECT_EQ(Content(L"temp\\Quillon.exe"), "verified bytes");
+    // Readers that let it be moved may look, as the version resource reader does.
+    HANDLE reader = CreateFileW(verified.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE) << GetLastError();
+    if (reader != INVALID_HANDLE_VALUE)
+        CloseHandle(reader);
 
     // What is moved is what was held.
     EXPECT_TRUE(held.MoveTo(m_folder + L"program\\Quillon.exe")) << GetLastError();
