@@ -3,6 +3,7 @@
 #include "updater/AutoUpdater.h"
 
 #include <shellapi.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <iterator>
@@ -33,7 +34,7 @@ constexpr DWORD kDownloadBlock = 4096;
 constexpr DWORD kMaxPath = MAX_PATH;
 constexpr wchar_t kQuestionCaption[] = L"Quillon";
 constexpr wchar_t kWorkFolderPrefix[] = L"Quillon-update-";
-// What an installation sets aside when it cannot delete it: "<name>.<unique>.old".
+// What an installation sets aside when it cannot delete it: "<name>.bak.<tick>-<n>.old".
 constexpr wchar_t kSetAsideEnding[] = L".old";
 constexpr DWORD kHttpOk = 200;
 
@@ -121,7 +122,11 @@ void RemoveTree(const std::wstring& folder)
             if (name == L"." || name == L"..")
                 continue;
             const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // A link to elsewhere is removed as a link, never followed.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                RemoveDirectoryW(path.c_str());
+            } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(path);
             } else {
                 SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -135,7 +140,7 @@ void RemoveTree(const std::wstring& folder)
 
 uint64_t Milliseconds() { return GetTickCount64(); }
 
-// A name beside `path` that nothing uses yet: "<path>.<tick>-<n>.old".
+// A name beside `path` (a backup) that nothing uses yet: "<path>.<tick>-<n>.old".
 std::wstring SetAsidePath(const std::wstring& path)
 {
     for (unsigned n = 0; n < 1000; ++n) {
@@ -162,6 +167,32 @@ bool ClearBackupPlace(const std::wstring& backup)
     const std::wstring aside = SetAsidePath(backup);
     return !aside.empty() && MoveFileExW(backup.c_str(), aside.c_str(), 0);
 }
+
+// A security descriptor that lets only the current user in, for the work folder: in a
+// temporary folder that others share, no one else can plant or swap files in it.
+struct PrivateDescriptor {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PrivateDescriptor()
+    {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<BYTE> user(size);
+        wchar_t* sid = nullptr;
+        if (size && GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+            const std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;") + sid + L")";
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr);
+            LocalFree(sid);
+        }
+        CloseHandle(token);
+    }
+    ~PrivateDescriptor() { LocalFree(descriptor); }
+    PrivateDescriptor(const PrivateDescriptor&) = delete;
+    PrivateDescriptor& operator=(const PrivateDescriptor&) = delete;
+};
 
 void CloseMainWindow()
 {
@@ -533,9 +564,11 @@ bool CAutoUpdater::CreateWorkFolder()
     // part of the package, and CreateDirectory fails on a name that someone made first.
     const std::wstring stem = temp + kWorkFolderPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64());
+    PrivateDescriptor priv;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, priv.descriptor, FALSE};
     for (unsigned n = 0; n < 100; ++n) {
         const std::wstring folder = stem + L"-" + std::to_wstring(n);
-        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+        if (CreateDirectoryW(folder.c_str(), priv.descriptor ? &attributes : nullptr)) {
             m_workFolder = folder;
             return true;
         }

@@ -677,6 +677,30 @@ TEST_F(HookFileUpdate, IsReplacedAfterTheHooksAreReleasedAndTheNewProgramTakesTh
     ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(HookFileUpdate, FailedMoveBringsTheOldHookFileBackAndTakesTheHooksAgain)
+{
+    // The program's backup place is taken: the hook file is replaced, then the program is not.
+    ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
+    std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
+    ASSERT_TRUE(Start("hooks"));
+    ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait));
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNotInstalled));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-installed"))) << "the old hook file is not back";
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed")));
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; installed French\r\n");
+    EXPECT_EQ(Join(FilesIn(Program())), "Menuvane.dll, Quillon.exe, Quillon.exe.bak\\keep, Quillon_fr.ini");
+    // The hooks were let go for the move and taken again by the program that goes on.
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
+    EXPECT_EQ(HookCalls(L"SetHookCalls"), 2u);
+    ASSERT_TRUE(box.Press(IDOK));
+    EXPECT_TRUE(HoldsFor([&] { return app.Running(); }));
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid()));
+    ExpectTemporaryFolderEmpty();
+}
+
 TEST_F(HookFileUpdate, OlderHookFileRefusesThePackageAndKeepsTheHooks)
 {
     ASSERT_TRUE(Start("hooks-older"));
