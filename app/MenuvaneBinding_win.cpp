@@ -3,6 +3,7 @@
 
 #include "menuvane/HostCommandLine.h"
 #include "menuvane/MenuvaneHostNames.h"
+#include "platform/ProgramFile.h"
 
 namespace {
 
@@ -40,11 +41,7 @@ bool WaitAnsweringSentMessages(HANDLE handle, DWORD timeoutMs)
 // Menuvane64Host.exe beside Quillon.exe.
 std::wstring HostProgramPath()
 {
-    wchar_t path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring program(path, length);
-    program.resize(program.find_last_of(L'\\') + 1);
-    return program + menuvane::kHostProgramFile;
+    return platform::ProgramFolder() + menuvane::kHostProgramFile;
 }
 
 std::uint32_t HandleBits(HANDLE handle) { return static_cast<std::uint32_t>(HandleToULong(handle)); }

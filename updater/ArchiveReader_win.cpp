@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    platform::UniqueHandle m_file;
+    platform::UniqueFile m_file;
 };
 
 FILETIME ToFileTime(uint64_t value)
@@ -186,12 +186,10 @@ int ExtractArchiveItem(ArchiveHandle archive, int index, const std::wstring& tar
         SetFileAttributesW(targetPath.c_str(), FILE_ATTRIBUTE_NORMAL);
     // The stored attributes come from an unsigned container: a file comes out plain, never
     // read-only, hidden or system because the package says so.
-    platform::UniqueHandle file(CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    platform::UniqueFile file(CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return kArchiveCannotCreate;
-    }
     const int result = ToArchiveResult(archive->reader->Inflate(
         static_cast<size_t>(index), [&](const uint8_t* data, size_t size) {
             DWORD written = 0;

@@ -71,7 +71,7 @@ public:
 
 private:
     std::wstring m_path;
-    platform::UniqueHandle m_file;
+    platform::UniqueFile m_file;
 };
 
 class CAutoUpdater : public std::enable_shared_from_this<CAutoUpdater> {

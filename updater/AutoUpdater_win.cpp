@@ -14,6 +14,7 @@
 #include "ResourceIds.h"
 #include "platform/App.h"
 #include "platform/Handles.h"
+#include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "platform/Window.h"
 #include "translation/Translator.h"
@@ -248,8 +249,6 @@ CVerifiedFile::CVerifiedFile(const std::wstring& path)
       m_file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr))
 {
-    if (m_file.Get() == INVALID_HANDLE_VALUE)
-        m_file.Release();
 }
 
 bool CVerifiedFile::MoveTo(const std::wstring& target)
@@ -271,12 +270,10 @@ bool CVerifiedFile::MoveTo(const std::wstring& target)
     if (GetLastError() != ERROR_NOT_SAME_DEVICE)
         return false;
     // Another volume: the held bytes are copied, the held file goes with the work folder.
-    platform::UniqueHandle out(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                           nullptr));
-    if (out.Get() == INVALID_HANDLE_VALUE) {
-        out.Release();
+    platform::UniqueFile out(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                         nullptr));
+    if (!out)
         return false;
-    }
     LARGE_INTEGER start{};
     bool copied = SetFilePointerEx(m_file.Get(), start, nullptr, FILE_BEGIN) != FALSE;
     std::vector<char> block(64 * 1024);
@@ -362,12 +359,10 @@ bool CAutoUpdater::ReadChunk(HINTERNET url, void* buffer, DWORD size)
 
 bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path, const std::atomic<bool>* cancelled)
 {
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    }
     std::vector<char> block(kDownloadBlock);
     uint64_t total = 0;
     updater::TransferBudget budget(updater::kPackageLimits);
@@ -405,11 +400,7 @@ bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path, const
 
 std::wstring CAutoUpdater::GetModulePath()
 {
-    wchar_t buffer[kMaxPath + 1] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, kMaxPath);
-    if (length == 0 || length >= kMaxPath)
-        return std::wstring();
-    return std::wstring(buffer, length);
+    return platform::ProgramPath();
 }
 
 std::wstring CAutoUpdater::GetFileVersionString(const std::wstring& path)
