@@ -408,6 +408,8 @@ TEST_P(UpdateResult, EndsWithItsMessageAndReplacesNothing)
     EXPECT_EQ(Utf8(message), Utf8(c.message));
     if (box) {
         ASSERT_TRUE(box.Press(IDOK));
+        // The run ends on its own thread, after the start-up: the box's going is the end.
+        ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
     }
     ASSERT_TRUE(WaitStartupOver());
     // No question was asked where none was due, nor a second box afterwards.
