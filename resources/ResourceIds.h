@@ -55,7 +55,8 @@
 #define IDS_TRAY_ME 179
 #define IDS_SEND_TO_MONITOR 180
 #define IDS_DAY_NAMES 181
-#define IDS_UPDATE_NOT_INSTALLED 190
+#define IDS_PICTURE_UNREADABLE 190
+#define IDS_UPDATE_NOT_INSTALLED 191
 
 /* Controls of the main dialog */
 #define IDC_START_X 1001
