@@ -18,6 +18,7 @@
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
 
+class CAutoUpdater;
 class CClock;
 namespace wallpaper {
 class CWallpaperService;
@@ -63,6 +64,8 @@ private:
     void StartRotation();
     void AddTrayIcon();
     void RunUpdateCheck();
+    // A stage of the update run ended on its worker thread.
+    void OnUpdateStage(WPARAM stage, LPARAM result);
     void ShowResolutionAndCentre();
     int RandomizeMode() const;
 
@@ -137,6 +140,8 @@ private:
     // change.
     int m_lastApplicationDay = 0;
     MenuvaneBinding m_menuvane;
+    // The update run while it goes on; its worker shares it.
+    std::shared_ptr<CAutoUpdater> m_updater;
     platform::UniqueImageList m_treeImages;
 
     // Control members, bound by DoDataExchange.

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <ctime>
+#include <optional>
 
 #include "app/MidnightDelay.h"
 #include "app/StartupRules.h"
@@ -50,6 +51,9 @@ CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
 
 CBrindleDlg::~CBrindleDlg()
 {
+    if (m_updater)
+        m_updater->Cancel();
+    m_updater.reset();
     m_menuvane.Unbind();
     m_wallpaper.reset();
     m_pClock.reset();
@@ -73,6 +77,8 @@ BOOL CBrindleDlg::OnInitDialog()
     const std::wstring commandLine =
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
     m_exeDir = platform::ProgramFolder();
+    // Hook files that an update renamed aside while programs still mapped them.
+    CAutoUpdater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
 
     SetButtonBitmap(m_moveUpButton, IDB_UP_GREY);
     SetButtonBitmap(m_moveDownButton, IDB_DOWN_GREY);
@@ -162,14 +168,31 @@ void CBrindleDlg::RunUpdateCheck()
 {
     if (m_settings.update.checkAtStart != 1)
         return;
-    CAutoUpdater updater;
-    const int result = updater.CheckForUpdate(UpdateServerBaseUrl());
+    m_updater = std::make_shared<CAutoUpdater>();
+    HookControl hooks;
+    hooks.release = [this] { m_menuvane.Unbind(); };
+    hooks.restore = [this] { m_menuvane.Bind(m_hWnd); };
+    m_updater->CheckForUpdate(UpdateServerBaseUrl(), m_hWnd, WM_UPDATESTAGE, std::move(hooks));
+}
+
+void CBrindleDlg::OnUpdateStage(WPARAM stage, LPARAM stageResult)
+{
+    if (!m_updater)
+        return;
+    // Holds the run while the question or the installation runs a message loop.
+    const std::shared_ptr<CAutoUpdater> run = m_updater;
+    const std::optional<int> result = run->OnStageDone(stage, stageResult);
+    if (!result)
+        return;
+    if (m_updater == run)
+        m_updater.reset();
     UINT textId = IDS_CONNECTION_FAILED;
-    switch (result) {
+    switch (*result) {
     case kUpdateInstalled: textId = IDS_UPDATED; break;
     case kUpdateNoRemoteVersion: textId = IDS_NO_REMOTE_VERSION; break;
     case kUpdateNotWanted: return;
     case kUpdateNoneAvailable: textId = IDS_NO_UPDATE; break;
+    case kUpdateNotInstalled: textId = IDS_UPDATE_NOT_INSTALLED; break;
     default: break;
     }
     const std::wstring text = g_translator.LoadText(textId);
@@ -475,6 +498,10 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         return true;
     case WM_PARKTOTRAY:
         result = ParkToTray();
+        return true;
+    case WM_UPDATESTAGE:
+        OnUpdateStage(wParam, lParam);
+        result = 0;
         return true;
     case WM_TIMECHANGE:
         OnClockMoved();

@@ -7,6 +7,8 @@
 constexpr UINT WM_TRAYNOTIFY = WM_USER + 1;
 constexpr UINT WM_OPENOPTIONS = WM_USER + 2;
 constexpr UINT WM_PARKTOTRAY = WM_USER + 3;
+// The update run's worker thread ended a stage (wParam the stage, lParam its result).
+constexpr UINT WM_UPDATESTAGE = WM_USER + 4;
 
 constexpr UINT_PTR kRotationTimerId = 1;
 constexpr UINT_PTR kRestoreDesktopTimerId = 2;

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace updater {
+class PackageReader;
+}
+
 struct CArchive;
 // Null when no archive is open.
 using ArchiveHandle = CArchive*;
@@ -31,14 +35,18 @@ enum ArchiveResult : int {
     kArchiveCannotCreate = 4,  // the folder or the file at the target could not be made
     kArchiveDamaged = 5,       // the data does not inflate, is short, or fails its CRC
     kArchiveWriteFailed = 6,
+    kArchiveTooLarge = 7,      // more would come out than an item may hold
 };
 
 // Opens the file and reads the package's directory; null when it is not a readable archive.
 ArchiveHandle OpenArchive(const std::wstring& path);
 // Clears index and name first, so that a null handle or a failure leaves index 0 and no name.
 int GetArchiveItem(ArchiveHandle archive, int index, ArchiveItem& item);
-// Writes the item to the absolute target path, creating the folders along it. When a file item
+// Writes the item to the absolute target path, creating the folders along it, as a plain file
+// whatever attributes the package stores for it. When a file item
 // cannot be written whole and intact, nothing is left at the target: neither a half-written
 // file nor one an earlier run left there.
 int ExtractArchiveItem(ArchiveHandle archive, int index, const std::wstring& targetPath);
 int CloseArchive(ArchiveHandle archive);
+// The package behind the handle: its directory with each entry's position; null for no handle.
+const updater::PackageReader* ArchiveContents(ArchiveHandle archive);

@@ -1,8 +1,14 @@
-// The update run: version check and download over WinINet, then unpacking, authenticity and installation.
+// The update run: version check and download over WinINet on a worker thread, then the package
+// checked, its signed files verified and held, and the installation with everything put back on failure.
 #include "updater/AutoUpdater.h"
 
 #include <shellapi.h>
+#include <sddl.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "ResourceIds.h"
@@ -13,6 +19,9 @@
 #include "platform/Window.h"
 #include "translation/Translator.h"
 #include "updater/ArchiveReader.h"
+#include "updater/PackageReader.h"
+#include "updater/PackageRules.h"
+#include "updater/TransferBudget.h"
 #include "updater/UpdateAuthenticity.h"
 #include "updater/UpdateServer.h"
 #include "updater/UpdateVersion.h"
@@ -25,18 +34,17 @@ constexpr DWORD kVersionBufferSize = 4096;
 constexpr DWORD kDownloadBlock = 4096;
 constexpr DWORD kMaxPath = MAX_PATH;
 constexpr wchar_t kQuestionCaption[] = L"Quillon";
+constexpr wchar_t kWorkFolderPrefix[] = L"Quillon-update-";
+// What an installation sets aside when it cannot delete it: "<name>.bak.<tick>-<n>.old".
+constexpr wchar_t kSetAsideEnding[] = L".old";
+constexpr DWORD kHttpOk = 200;
+
+// The stages whose end the worker posts.
+enum Stage : WPARAM { kStageChecked = 1, kStageDownloaded = 2 };
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
 std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
-
-std::wstring BaseNameOf(const std::wstring& name) { return name.substr(0, name.find_last_of(L'.')); }
-
-bool EndsWithNoCase(const std::wstring& text, const std::wstring& ending)
-{
-    return text.size() >= ending.size() &&
-           _wcsicmp(text.c_str() + text.size() - ending.size(), ending.c_str()) == 0;
-}
 
 std::wstring TempFolder()
 {
@@ -104,22 +112,88 @@ bool IsFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void UnpackPackage(const std::wstring& package, const std::wstring& tempFolder)
+// Removes a folder and everything in it, read-only files included.
+void RemoveTree(const std::wstring& folder)
 {
-    ArchiveHandle archive = OpenArchive(package);
-    ArchiveItem count;
-    GetArchiveItem(archive, -1, count);
-    for (int index = 0; index < count.index; ++index) {
-        ArchiveItem item;
-        GetArchiveItem(archive, index, item);
-        if (item.name.empty())
-            continue;
-        const std::wstring target = TargetInside(tempFolder, item.name);
-        if (!target.empty())
-            ExtractArchiveItem(archive, index, target);
+    WIN32_FIND_DATAW found{};
+    platform::UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+    if (search) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            // A link to elsewhere is removed as a link, never followed.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                RemoveDirectoryW(path.c_str());
+            } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search.Get(), &found));
     }
-    CloseArchive(archive);
+    search.Reset();
+    RemoveDirectoryW(folder.c_str());
 }
+
+uint64_t Milliseconds() { return GetTickCount64(); }
+
+// A name beside `path` (a backup) that nothing uses yet: "<path>.<tick>-<n>.old".
+std::wstring SetAsidePath(const std::wstring& path)
+{
+    for (unsigned n = 0; n < 1000; ++n) {
+        const std::wstring candidate = path + L"." + std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(n) +
+                                       kSetAsideEnding;
+        if (GetFileAttributesW(candidate.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return candidate;
+    }
+    return std::wstring();
+}
+
+// Makes room for a backup: an old backup is deleted, or renamed aside when it cannot be (a hook
+// library still mapped into some program may be renamed but not deleted).
+bool ClearBackupPlace(const std::wstring& backup)
+{
+    const DWORD attributes = GetFileAttributesW(backup.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (DeleteFileW(backup.c_str()))
+        return true;
+    const std::wstring aside = SetAsidePath(backup);
+    return !aside.empty() && MoveFileExW(backup.c_str(), aside.c_str(), 0);
+}
+
+// A security descriptor that lets only the current user in, for the work folder: in a
+// temporary folder that others share, no one else can plant or swap files in it.
+struct PrivateDescriptor {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PrivateDescriptor()
+    {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<BYTE> user(size);
+        wchar_t* sid = nullptr;
+        if (size && GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+            const std::wstring sddl = std::wstring(L"D:P(A;OICI;FA;;;") + sid + L")";
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr);
+            LocalFree(sid);
+        }
+        CloseHandle(token);
+    }
+    ~PrivateDescriptor() { LocalFree(descriptor); }
+    PrivateDescriptor(const PrivateDescriptor&) = delete;
+    PrivateDescriptor& operator=(const PrivateDescriptor&) = delete;
+};
 
 void CloseMainWindow()
 {
@@ -128,14 +202,109 @@ void CloseMainWindow()
         SendMessageW(app->m_pMainWnd->GetSafeHwnd(), WM_CLOSE, 0, 0);
 }
 
+struct UrlParts {
+    std::wstring host;
+    INTERNET_PORT port = 0;
+    std::wstring object;  // path and query
+    bool secure = false;
+};
+
+std::optional<UrlParts> SplitUrl(const std::wstring& url)
+{
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = 1;
+    parts.dwUrlPathLength = 1;
+    parts.dwExtraInfoLength = 1;
+    if (!InternetCrackUrlW(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
+        return std::nullopt;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
+        return std::nullopt;
+    UrlParts out;
+    out.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+    out.port = parts.nPort;
+    out.object.assign(parts.lpszUrlPath ? parts.lpszUrlPath : L"", parts.dwUrlPathLength);
+    if (parts.lpszExtraInfo)
+        out.object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (out.object.empty())
+        out.object = L"/";
+    out.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+    return out;
+}
+
+void SetTimeouts(HINTERNET handle)
+{
+    DWORD connect = updater::kConnectTimeoutMs;
+    DWORD send = updater::kSendTimeoutMs;
+    DWORD receive = updater::kReceiveTimeoutMs;
+    InternetSetOptionW(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
+    InternetSetOptionW(handle, INTERNET_OPTION_SEND_TIMEOUT, &send, sizeof send);
+    InternetSetOptionW(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof receive);
+}
+
 } // namespace
+
+CVerifiedFile::CVerifiedFile(const std::wstring& path)
+    : m_path(path),
+      m_file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr))
+{
+}
+
+bool CVerifiedFile::MoveTo(const std::wstring& target)
+{
+    if (!IsOpen())
+        return false;
+    // Renamed through the handle: what moves is what was verified, whatever the path names now.
+    std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + (target.size() + 1) * sizeof(wchar_t), 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    memcpy(rename->FileName, target.c_str(), target.size() * sizeof(wchar_t));
+    if (SetFileInformationByHandle(m_file.Get(), FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))) {
+        m_file.Reset();
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return true;
+    }
+    if (GetLastError() != ERROR_NOT_SAME_DEVICE)
+        return false;
+    // Another volume: the held bytes are copied, the held file goes with the work folder.
+    platform::UniqueFile out(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                         nullptr));
+    if (!out)
+        return false;
+    LARGE_INTEGER start{};
+    bool copied = SetFilePointerEx(m_file.Get(), start, nullptr, FILE_BEGIN) != FALSE;
+    std::vector<char> block(64 * 1024);
+    while (copied) {
+        DWORD read = 0;
+        if (!ReadFile(m_file.Get(), block.data(), static_cast<DWORD>(block.size()), &read, nullptr)) {
+            copied = false;
+            break;
+        }
+        if (read == 0)
+            break;
+        DWORD written = 0;
+        copied = WriteFile(out.Get(), block.data(), read, &written, nullptr) && written == read;
+    }
+    out.Reset();
+    if (!copied) {
+        DeleteFileW(target.c_str());
+        return false;
+    }
+    m_file.Reset();
+    return true;
+}
 
 CAutoUpdater::CAutoUpdater()
     : m_hInternet(InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0))
 {
+    if (m_hInternet)
+        SetTimeouts(m_hInternet.Get());
 }
 
-CAutoUpdater::~CAutoUpdater() = default;
+CAutoUpdater::~CAutoUpdater() { RemoveWorkFolder(); }
 
 bool CAutoUpdater::IsConnected() const
 {
@@ -143,19 +312,43 @@ bool CAutoUpdater::IsConnected() const
     return m_hInternet && InternetGetConnectedState(&flags, 0);
 }
 
-UniqueInternet CAutoUpdater::OpenUrl(std::wstring& url) const
+OpenedUrl CAutoUpdater::OpenUrl(std::wstring& url) const
 {
+    OpenedUrl opened;
     if (!m_hInternet)
-        return UniqueInternet();
+        return opened;
     std::vector<wchar_t> canonical(kMaxUrl, L'\0');
     DWORD length = kMaxUrl;
     if (!InternetCanonicalizeUrlW(url.c_str(), canonical.data(), &length, ICU_BROWSER_MODE))
-        return UniqueInternet();
+        return opened;
     url.assign(canonical.data(), length);
-    return UniqueInternet(InternetOpenUrlW(m_hInternet.Get(), url.c_str(), nullptr, 0,
-                                           INTERNET_FLAG_RELOAD | INTERNET_FLAG_RESYNCHRONIZE |
-                                               INTERNET_FLAG_HYPERLINK | INTERNET_FLAG_NEED_FILE,
-                                           0));
+    const std::optional<UrlParts> parts = SplitUrl(url);
+    if (!parts)
+        return opened;
+    // The same GET as a plain open of the URL, made step by step so that the request carries
+    // the time-outs before it is sent.
+    opened.connection.Reset(InternetConnectW(m_hInternet.Get(), parts->host.c_str(), parts->port, nullptr, nullptr,
+                                             INTERNET_SERVICE_HTTP, 0, 0));
+    if (!opened.connection)
+        return opened;
+    SetTimeouts(opened.connection.Get());
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_RESYNCHRONIZE | INTERNET_FLAG_HYPERLINK | INTERNET_FLAG_NEED_FILE;
+    if (parts->secure)
+        flags |= INTERNET_FLAG_SECURE;
+    UniqueInternet request(HttpOpenRequestW(opened.connection.Get(), L"GET", parts->object.c_str(), nullptr, nullptr,
+                                            nullptr, flags, 0));
+    if (!request)
+        return opened;
+    SetTimeouts(request.Get());
+    if (!HttpSendRequestW(request.Get(), nullptr, 0, nullptr, 0))
+        return opened;
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (!HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        return opened;
+    opened.status = status;
+    opened.request = std::move(request);
+    return opened;
 }
 
 bool CAutoUpdater::ReadChunk(HINTERNET url, void* buffer, DWORD size)
@@ -164,17 +357,27 @@ bool CAutoUpdater::ReadChunk(HINTERNET url, void* buffer, DWORD size)
     return InternetReadFile(url, buffer, size, &read) && read > 0;
 }
 
-bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path)
+bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path, const std::atomic<bool>* cancelled)
 {
     platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
     std::vector<char> block(kDownloadBlock);
-    unsigned long long total = 0;
+    uint64_t total = 0;
+    updater::TransferBudget budget(updater::kPackageLimits);
+    const uint64_t start = Milliseconds();
     for (;;) {
+        if ((cancelled && *cancelled) || !budget.Allows(Milliseconds() - start, total))
+            return false;
+        // A read of a whole block waits until the block is full, which a body that trickles in
+        // never fills; asking what has come first lets every read end with what is there.
+        DWORD available = 0;
+        if (!InternetQueryDataAvailable(url, &available, 0, 0))
+            return false;
+        const DWORD wanted = available == 0 || available > kDownloadBlock ? kDownloadBlock : available;
         DWORD read = 0;
-        if (!InternetReadFile(url, block.data(), kDownloadBlock, &read))
+        if (!InternetReadFile(url, block.data(), wanted, &read))
             return false;
         if (read == 0)
             break;
@@ -182,6 +385,9 @@ bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path)
         if (!WriteFile(file.Get(), block.data(), read, &written, nullptr) || written < read)
             return false;
         total += read;
+        // More than the largest package the rules would accept is no package.
+        if (total > updater::kMaxPackageBytes + updater::kMaxItemBytes)
+            return false;
     }
     // A connection that drops before the announced length reads as a clean end of the body.
     DWORD announced = 0;
@@ -226,15 +432,70 @@ bool CAutoUpdater::InstallFile(const std::wstring& target, const std::wstring& s
     const std::wstring backup = FolderOf(target) + L"\\" + NameOf(target) + L".bak";
     DeleteIfThere(backup);
     const bool backedUp = MoveFileExW(target.c_str(), backup.c_str(), MOVEFILE_COPY_ALLOWED) != FALSE;
-    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED)) {
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
         return true;
+    }
     // The old file must not stay missing.
     if (backedUp && !IsFile(target))
         MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED);
     return false;
 }
 
-int CAutoUpdater::CheckForUpdate(const std::wstring& baseUrl)
+void CAutoUpdater::ClearSetAsideFiles(const std::wstring& programFolder)
+{
+    WIN32_FIND_DATAW found{};
+    // Only names an installation makes: "<name>.bak.<tick>-<n>.old".
+    platform::UniqueFind search(FindFirstFileW((programFolder + L"\\*.bak.*-*" + kSetAsideEnding).c_str(), &found));
+    if (!search)
+        return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteIfThere(programFolder + L"\\" + found.cFileName);
+    } while (FindNextFileW(search.Get(), &found));
+}
+
+void CAutoUpdater::CheckForUpdate(const std::wstring& baseUrl, HWND window, UINT message, HookControl hooks)
+{
+    m_window = window;
+    m_message = message;
+    m_hooks = std::move(hooks);
+    RunOnWorker(kStageChecked, [this, baseUrl] { return CheckStage(baseUrl); });
+}
+
+void CAutoUpdater::RunOnWorker(int stage, std::function<int()> work)
+{
+    // The worker holds the updater, so that a dialog that ends meanwhile frees nothing it uses.
+    std::shared_ptr<CAutoUpdater> self = shared_from_this();
+    std::thread([self, stage, work] {
+        const int result = work();
+        if (!self->m_cancelled)
+            PostMessageW(self->m_window, self->m_message, static_cast<WPARAM>(stage), static_cast<LPARAM>(result));
+    }).detach();
+}
+
+std::optional<int> CAutoUpdater::OnStageDone(WPARAM stage, LPARAM result)
+{
+    const int code = static_cast<int>(result);
+    if (m_cancelled)
+        return std::nullopt;
+    if (stage == kStageChecked && code == kStageGoOn) {
+        const std::wstring programName = NameOf(m_programPath);
+        if (MessageBoxW(GetActiveWindow(), UpdateQuestion(programName).c_str(), kQuestionCaption,
+                        MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            m_package = OpenedUrl();
+            return kUpdateNotWanted;
+        }
+        RunOnWorker(kStageDownloaded, [this] { return DownloadStage(); });
+        return std::nullopt;
+    }
+    if (stage == kStageDownloaded && code == kStageGoOn)
+        return InstallStage();
+    RemoveWorkFolder();
+    return code;
+}
+
+int CAutoUpdater::CheckStage(const std::wstring& baseUrl)
 {
     if (!IsConnected())
         return kUpdateNotConnected;
@@ -242,15 +503,18 @@ int CAutoUpdater::CheckForUpdate(const std::wstring& baseUrl)
     std::wstring versionUrl = baseUrl + updater::kVersionFileName;
     std::vector<char> buffer(kVersionBufferSize, '\0');
     {
-        UniqueInternet version = OpenUrl(versionUrl);
+        OpenedUrl version = OpenUrl(versionUrl);
         if (!version)
             return kUpdateCannotOpen;
+        // An error page (404, 500...) is no version text, whatever its body says.
+        if (version.status != kHttpOk)
+            return kUpdateNotWanted;
         if (!ReadChunk(version.Get(), buffer.data(), kVersionBufferSize))
             return kUpdateNothingRead;
     }
 
-    const std::wstring programPath = GetModulePath();
-    const std::wstring localVersion = GetFileVersionString(programPath);
+    m_programPath = GetModulePath();
+    const std::wstring localVersion = GetFileVersionString(m_programPath);
     if (localVersion.empty())
         return kUpdateNoRemoteVersion;
 
@@ -264,58 +528,190 @@ int CAutoUpdater::CheckForUpdate(const std::wstring& baseUrl)
     if (CompareVersions(remoteVersion, localVersion) != 1)
         return kUpdateNotWanted;
 
-    const std::wstring tempFolder = TempFolder();
-    const std::wstring programName = NameOf(programPath);
-    if (tempFolder.empty())
-        return kUpdateNoneAvailable;
-
     std::wstring packageUrl = baseUrl + updater::kPackageFileName;
-    UniqueInternet package = OpenUrl(packageUrl);
-    if (!package)
+    m_package = OpenUrl(packageUrl);
+    if (!m_package)
         return kUpdateCannotOpen;
-    if (MessageBoxW(GetActiveWindow(), UpdateQuestion(programName).c_str(), kQuestionCaption,
-                    MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return kUpdateNotWanted;
-    const std::wstring packagePath = tempFolder + programName + L".zip";
-    const bool downloaded = DownloadToFile(package.Get(), packagePath);
-    package.Reset();
-    if (!downloaded)
-        return kUpdateDownloadFailed;
-    return InstallPackage(tempFolder, programPath, programName, packagePath);
+    // The server has no package to give: nothing to ask about.
+    if (m_package.status != kHttpOk) {
+        m_package = OpenedUrl();
+        return kUpdateNoneAvailable;
+    }
+    return kStageGoOn;
 }
 
-int CAutoUpdater::InstallPackage(const std::wstring& tempFolder, const std::wstring& programPath,
-                                 const std::wstring& programName, const std::wstring& package)
+int CAutoUpdater::Fail(int code)
 {
-    const std::wstring newProgram = tempFolder + programName;
-    // Only the program file of this package may be installed, never one an earlier run left.
-    DeleteIfThere(newProgram);
-    UnpackPackage(package, tempFolder);
+    RemoveWorkFolder();
+    return code;
+}
 
-    if (!IsFile(newProgram) || !updater::IsSignedBySameSigner(newProgram, programPath))
-        return kUpdateNoneAvailable;
-    // A genuine older build, signed by the same signer, must not come back under a newer
-    // version text.
-    if (CompareVersions(GetFileVersionString(newProgram), GetFileVersionString(programPath)) != 1)
-        return kUpdateNoneAvailable;
-
-    const std::wstring programFolder = FolderOf(programPath);
-    const std::wstring pattern = tempFolder + BaseNameOf(programName) + L"_*.ini";
-    WIN32_FIND_DATAW found{};
-    platform::UniqueFind search(FindFirstFileW(pattern.c_str(), &found));
-    if (search) {
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !EndsWithNoCase(name, L".ini"))
-                continue;
-            if (!InstallFile(programFolder + L"\\" + name, tempFolder + name))
-                return kUpdateNoneAvailable;
-        } while (FindNextFileW(search.Get(), &found));
+bool CAutoUpdater::CreateWorkFolder()
+{
+    const std::wstring temp = TempFolder();
+    if (temp.empty())
+        return false;
+    // A fresh folder of our own: nothing that lies in the temporary folder can be taken for
+    // part of the package, and CreateDirectory fails on a name that someone made first.
+    const std::wstring stem = temp + kWorkFolderPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount64());
+    PrivateDescriptor priv;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, priv.descriptor, FALSE};
+    for (unsigned n = 0; n < 100; ++n) {
+        const std::wstring folder = stem + L"-" + std::to_wstring(n);
+        if (CreateDirectoryW(folder.c_str(), priv.descriptor ? &attributes : nullptr)) {
+            m_workFolder = folder;
+            return true;
+        }
     }
+    return false;
+}
 
-    if (!InstallFile(programPath, newProgram))
+void CAutoUpdater::RemoveWorkFolder()
+{
+    m_ready.clear();
+    if (!m_workFolder.empty())
+        RemoveTree(m_workFolder);
+    m_workFolder.clear();
+}
+
+int CAutoUpdater::DownloadStage()
+{
+    if (!m_package)
+        return kUpdateCannotOpen;
+    if (!CreateWorkFolder()) {
+        m_package = OpenedUrl();
         return kUpdateNoneAvailable;
-    ShellExecuteW(nullptr, L"open", programPath.c_str(), L"-restart", nullptr, SW_SHOWNORMAL);
+    }
+    const std::wstring packagePath = m_workFolder + L"\\" + NameOf(m_programPath) + L".zip";
+    const bool downloaded = DownloadToFile(m_package.Get(), packagePath, &m_cancelled);
+    m_package = OpenedUrl();
+    if (!downloaded)
+        return Fail(kUpdateDownloadFailed);
+    if (!UnpackAndVerify(packagePath))
+        return Fail(kUpdateNoneAvailable);
+    return kStageGoOn;
+}
+
+bool CAutoUpdater::UnpackAndVerify(const std::wstring& package)
+{
+    const std::wstring programName = NameOf(m_programPath);
+    const std::wstring programFolder = FolderOf(m_programPath);
+    ArchiveHandle archive = OpenArchive(package);
+    if (!archive)
+        return false;
+    struct Closer {
+        ArchiveHandle archive;
+        ~Closer() { CloseArchive(archive); }
+    } closer{archive};
+
+    const updater::PackageReader* contents = ArchiveContents(archive);
+    const updater::PackageCheck check = updater::CheckPackage(contents->Entries(), platform::ToU16(programName));
+    if (!check.plan)
+        return false;
+    const auto& items = contents->Items();
+    auto unpack = [&](size_t index) -> std::wstring {
+        const std::wstring name = platform::ToWide(items[index].entry.name);
+        const std::wstring target = TargetInside(m_workFolder + L"\\", name);
+        if (target.empty() || ExtractArchiveItem(archive, static_cast<int>(index), target) != kArchiveOk)
+            return std::wstring();
+        return target;
+    };
+    // The signed files first, each held from before its checks until it is moved: the
+    // program must be newer than the running one, a hook file newer than the one installed
+    // (when that one has a version), and all signed by the running program's signer.
+    std::vector<size_t> signedItems{check.plan->program};
+    signedItems.insert(signedItems.end(), check.plan->hookFiles.begin(), check.plan->hookFiles.end());
+    for (size_t index : signedItems) {
+        const std::wstring unpacked = unpack(index);
+        if (unpacked.empty())
+            return false;
+        auto verified = std::make_unique<CVerifiedFile>(unpacked);
+        if (!verified->IsOpen())
+            return false;
+        const bool isProgram = index == check.plan->program;
+        const std::wstring target = isProgram ? m_programPath : programFolder + L"\\" + NameOf(unpacked);
+        const std::wstring newVersion = GetFileVersionString(unpacked);
+        const std::wstring oldVersion = GetFileVersionString(target);
+        if (newVersion.empty() || ((isProgram || !oldVersion.empty()) && CompareVersions(newVersion, oldVersion) != 1))
+            return false;
+        if (!updater::IsSignedBySameSigner(unpacked, m_programPath, verified->Handle()))
+            return false;
+        ReadyItem item;
+        item.target = target;
+        item.verified = std::move(verified);
+        item.hookFile = !isProgram;
+        m_ready.push_back(std::move(item));
+    }
+    // Then the language files, which carry no signature; the program goes last.
+    std::vector<ReadyItem> languages;
+    for (size_t index : check.plan->languages) {
+        const std::wstring unpacked = unpack(index);
+        if (unpacked.empty())
+            return false;
+        ReadyItem item;
+        item.target = programFolder + L"\\" + NameOf(unpacked);
+        item.source = unpacked;
+        languages.push_back(std::move(item));
+    }
+    std::rotate(m_ready.begin(), m_ready.begin() + 1, m_ready.end());
+    m_ready.insert(m_ready.begin(), std::make_move_iterator(languages.begin()), std::make_move_iterator(languages.end()));
+    return true;
+}
+
+bool CAutoUpdater::InstallItem(ReadyItem& item, std::vector<Replacement>& done)
+{
+    Replacement replacement;
+    replacement.target = item.target;
+    replacement.backup = item.target + L".bak";
+    if (!ClearBackupPlace(replacement.backup))
+        return false;
+    const DWORD existing = GetFileAttributesW(item.target.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES) {
+        if (existing & FILE_ATTRIBUTE_DIRECTORY)
+            return false;
+        // A rename, allowed for the running program and for a library that programs still map.
+        if (!MoveFileExW(item.target.c_str(), replacement.backup.c_str(), 0))
+            return false;
+        replacement.hadOld = true;
+    }
+    done.push_back(replacement);
+    if (item.verified)
+        return item.verified->MoveTo(item.target);
+    if (!MoveFileExW(item.source.c_str(), item.target.c_str(), MOVEFILE_COPY_ALLOWED))
+        return false;
+    SetFileAttributesW(item.target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
+}
+
+void CAutoUpdater::Undo(std::vector<Replacement>& done)
+{
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        DeleteIfThere(it->target);
+        if (it->hadOld)
+            MoveFileExW(it->backup.c_str(), it->target.c_str(), 0);
+    }
+    done.clear();
+}
+
+int CAutoUpdater::InstallStage()
+{
+    const bool replacesHooks =
+        std::any_of(m_ready.begin(), m_ready.end(), [](const ReadyItem& item) { return item.hookFile; });
+    if (replacesHooks && m_hooks.release)
+        m_hooks.release();
+    std::vector<Replacement> done;
+    for (ReadyItem& item : m_ready) {
+        if (!InstallItem(item, done)) {
+            Undo(done);
+            if (replacesHooks && m_hooks.restore)
+                m_hooks.restore();
+            RemoveWorkFolder();
+            return kUpdateNotInstalled;
+        }
+    }
+    RemoveWorkFolder();
+    ShellExecuteW(nullptr, L"open", m_programPath.c_str(), L"-restart", nullptr, SW_SHOWNORMAL);
     CloseMainWindow();
     return kUpdateInstalled;
 }

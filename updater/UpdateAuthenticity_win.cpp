@@ -32,10 +32,13 @@ std::optional<Thumbprint> Sha256(const BYTE* data, DWORD size)
 // Keeps the trust state of one verification until the signer has been read from it.
 class TrustVerification {
 public:
-    explicit TrustVerification(const std::wstring& path) : m_path(path)
+    TrustVerification(const std::wstring& path, HANDLE file) : m_path(path)
     {
         m_file.cbStruct = sizeof m_file;
         m_file.pcwszFilePath = m_path.c_str();
+        // Given a handle, the service reads the bytes through it: the very bytes that stay
+        // held until they are moved into place.
+        m_file.hFile = file;
         m_data.cbStruct = sizeof m_data;
         m_data.dwUIChoice = WTD_UI_NONE;
         // Revocation needs the network and a published list; self-made release certificates
@@ -78,9 +81,14 @@ private:
 
 } // namespace
 
-std::optional<Thumbprint> VerifiedSignerThumbprint(const std::wstring& path)
+std::optional<Thumbprint> VerifiedSignerThumbprint(const std::wstring& path, HANDLE file)
 {
-    TrustVerification verification(path);
+    if (file) {
+        LARGE_INTEGER start{};
+        if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+            return std::nullopt;
+    }
+    TrustVerification verification(path, file);
     if (!verification.Valid())
         return std::nullopt;
     PCCERT_CONTEXT signer = verification.Signer();
@@ -89,12 +97,12 @@ std::optional<Thumbprint> VerifiedSignerThumbprint(const std::wstring& path)
     return Sha256(signer->pbCertEncoded, signer->cbCertEncoded);
 }
 
-bool IsSignedBySameSigner(const std::wstring& candidate, const std::wstring& runningProgram)
+bool IsSignedBySameSigner(const std::wstring& candidate, const std::wstring& runningProgram, HANDLE candidateFile)
 {
     const std::optional<Thumbprint> running = VerifiedSignerThumbprint(runningProgram);
     if (!running)
         return false;
-    const std::optional<Thumbprint> incoming = VerifiedSignerThumbprint(candidate);
+    const std::optional<Thumbprint> incoming = VerifiedSignerThumbprint(candidate, candidateFile);
     return incoming && *incoming == *running;
 }
 

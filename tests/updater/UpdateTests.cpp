@@ -7,6 +7,7 @@
 #include <winternl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -25,6 +26,7 @@ const std::wstring kUpdated = L"The application was updated and will start";
 const std::wstring kConnectionFailed = L"Connection to the distant waiter failed";
 const std::wstring kNoRemoteVersion = L"Distant number of version not found";
 const std::wstring kNoUpdate = L"No update available";
+const std::wstring kNotInstalled = L"The update could not be installed";
 
 // Everything prepare.sh made, beside the build's bin folder.
 std::wstring DataFolder() { return DriverFolder() + L"\\..\\updater-e2e"; }
@@ -305,16 +307,63 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    // The outcome's message box: its text, or empty when none came before the start-up ended.
+    // The outcome's message box: its text, or empty when none came. The run goes on after the
+    // start-up on its own thread, so "none" means none within the start-up's wait.
     std::wstring Outcome(MessageBoxWindow& box)
     {
-        Dialog dlg = app.WaitForMainDialog();
         box = MessageBoxWindow();
         WaitUntil([&] {
             box = app.FindMessageBox();
-            return bool(box) || !app.Running() || StartupOver(dlg);
+            return bool(box) || !app.Running();
         }, kStartWait);
         return box ? box.Message() : std::wstring();
+    }
+
+    // Nothing of any run stays in the temporary folder: no package, no work folder, no item.
+    void ExpectTemporaryFolderEmpty(const std::set<std::string>& planted = {})
+    {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((Temp() + L"\\*").c_str(), &found);
+        std::set<std::string> names;
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = found.cFileName;
+                if (name != L"." && name != L"..")
+                    names.insert(Utf8(name));
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        EXPECT_EQ(Join(names), Join(planted)) << "left in the temporary folder";
+    }
+
+    // Runs an update to its end with the answer Yes and the message it shows, which is dismissed.
+    // After an installation the new program runs, and the old one ends; the new one is ended
+    // before the next step.
+    void UpdateWith(const std::string& site, const std::wstring& expected)
+    {
+        ASSERT_TRUE(Start(site));
+        const DWORD oldPid = app.Pid();
+        ASSERT_TRUE(Answer(IDYES));
+        MessageBoxWindow box;
+        EXPECT_EQ(Utf8(Outcome(box)), Utf8(expected));
+        ASSERT_TRUE(box);
+        if (expected == kUpdated) {
+            EXPECT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), oldPid); }, kStartWait))
+                << "the new program was not started";
+        }
+        ASSERT_TRUE(box.Press(IDOK));
+        if (expected == kUpdated) {
+            EXPECT_TRUE(app.WaitForExit(kExitWait)) << "the old program did not end";
+            restarted.End();
+        }
+    }
+
+    // The main dialog takes a message and answers it at once.
+    bool DialogAnswers()
+    {
+        Dialog dlg = app.FindMainDialog();
+        DWORD_PTR ignored = 0;
+        return dlg && SendMessageTimeoutW(dlg.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
     }
 
     void ExpectNothingReplaced(const std::string& installed)
@@ -332,7 +381,6 @@ protected:
 };
 
 enum class Reply { None, Yes, No };
-enum class PackageLeft { None, Partial, Whole, Any };
 
 struct ResultCase {
     std::string name;
@@ -340,7 +388,6 @@ struct ResultCase {
     std::string site;       // server folder; empty: no server there
     Reply reply;
     std::wstring message;   // empty: no message box
-    PackageLeft package;
 };
 // A failing case names its row, not its bytes.
 void PrintTo(const ResultCase& row, std::ostream* out) { *out << row.name; }
@@ -363,6 +410,8 @@ TEST_P(UpdateResult, EndsWithItsMessageAndReplacesNothing)
     EXPECT_EQ(Utf8(message), Utf8(c.message));
     if (box) {
         ASSERT_TRUE(box.Press(IDOK));
+        // The run ends on its own thread, after the start-up: the box's going is the end.
+        ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
     }
     ASSERT_TRUE(WaitStartupOver());
     // No question was asked where none was due, nor a second box afterwards.
@@ -372,45 +421,37 @@ TEST_P(UpdateResult, EndsWithItsMessageAndReplacesNothing)
     EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
     ExpectNothingReplaced(c.installed);
 
-    const std::wstring package = Temp() + L"\\Quillon.exe.zip";
-    const auto downloaded = Content(package);
-    const auto served = Content(DataFolder() + L"\\www\\" + std::wstring(c.site.begin(), c.site.end()) +
-                                L"\\quillon_exe.php");
-    switch (c.package) {
-    case PackageLeft::None:
-        EXPECT_FALSE(downloaded) << "a package was downloaded";
-        break;
-    case PackageLeft::Partial:
-        ASSERT_TRUE(downloaded && served);
-        EXPECT_EQ(downloaded->size(), 100000u);
-        EXPECT_EQ(*downloaded, served->substr(0, downloaded->size()));
-        break;
-    case PackageLeft::Whole:
-        ASSERT_TRUE(downloaded && served);
-        EXPECT_TRUE(*downloaded == *served) << "the package left is not the one served";
-        break;
-    case PackageLeft::Any:
-        break;
-    }
+    // The run's work folder is gone with everything in it, the package included.
+    ExpectTemporaryFolderEmpty();
 }
 
 const ResultCase kResults[] = {
-    {"ServerDown", "installed", "", Reply::None, kConnectionFailed, PackageLeft::None},
-    {"EmptyVersionText", "installed", "empty", Reply::None, kConnectionFailed, PackageLeft::None},
-    {"EqualVersion", "installed", "equal", Reply::None, L"", PackageLeft::None},
-    {"OlderVersion", "installed", "older", Reply::None, L"", PackageLeft::None},
-    {"VersionWithLineBreak", "installed", "line-break", Reply::None, L"", PackageLeft::None},
-    {"VersionWithFiveFields", "installed", "five-fields", Reply::None, L"", PackageLeft::None},
-    {"ErrorPageForTheVersion", "installed", "error-page", Reply::None, L"", PackageLeft::None},
-    {"UserAnswersNo", "installed", "answer-no", Reply::No, L"", PackageLeft::None},
-    {"DownloadBrokenOff", "installed", "broken", Reply::Yes, kConnectionFailed, PackageLeft::Partial},
-    {"ProgramWithoutVersionResource", "no-version", "update", Reply::None, kNoRemoteVersion, PackageLeft::None},
-    {"UnsignedPackage", "installed", "unsigned", Reply::Yes, kNoUpdate, PackageLeft::Whole},
-    {"OtherSigner", "installed", "other-signer", Reply::Yes, kNoUpdate, PackageLeft::Whole},
-    {"TamperedProgram", "installed", "tampered", Reply::Yes, kNoUpdate, PackageLeft::Whole},
-    {"GenuineOlderBuildUnderNewerText", "installed", "downgrade", Reply::Yes, kNoUpdate, PackageLeft::Whole},
-    {"ErrorPageInsteadOfPackage", "installed", "error-package", Reply::Yes, kNoUpdate, PackageLeft::Whole},
-    {"UnsignedRunningProgram", "installed-unsigned", "update", Reply::Yes, kNoUpdate, PackageLeft::Whole},
+    {"ServerDown", "installed", "", Reply::None, kConnectionFailed},
+    {"EmptyVersionText", "installed", "empty", Reply::None, kConnectionFailed},
+    {"EqualVersion", "installed", "equal", Reply::None, L""},
+    {"OlderVersion", "installed", "older", Reply::None, L""},
+    {"VersionWithLineBreak", "installed", "line-break", Reply::None, L""},
+    {"VersionWithFiveFields", "installed", "five-fields", Reply::None, L""},
+    {"ErrorPageForTheVersion", "installed", "error-page", Reply::None, L""},
+    {"UserAnswersNo", "installed", "answer-no", Reply::No, L""},
+    {"DownloadBrokenOff", "installed", "broken", Reply::Yes, kConnectionFailed},
+    {"ProgramWithoutVersionResource", "no-version", "update", Reply::None, kNoRemoteVersion},
+    {"UnsignedPackage", "installed", "unsigned", Reply::Yes, kNoUpdate},
+    {"OtherSigner", "installed", "other-signer", Reply::Yes, kNoUpdate},
+    {"TamperedProgram", "installed", "tampered", Reply::Yes, kNoUpdate},
+    {"GenuineOlderBuildUnderNewerText", "installed", "downgrade", Reply::Yes, kNoUpdate},
+    {"ErrorPageInsteadOfPackage", "installed", "error-package", Reply::Yes, kNoUpdate},
+    {"UnsignedRunningProgram", "installed-unsigned", "update", Reply::Yes, kNoUpdate},
+    // An error status is never read as a version text or a package, whatever its body.
+    {"ErrorStatusWithAVersionText", "installed", "status-version", Reply::None, L""},
+    {"ErrorStatusWithThePackage", "installed", "status-package", Reply::None, kNoUpdate},
+    // Refused before anything is unpacked.
+    {"HundredEntriesOnOneItem", "installed", "bomb", Reply::Yes, kNoUpdate},
+    {"OverlappingEntries", "installed", "overlapping", Reply::Yes, kNoUpdate},
+    {"ItemOverItsCap", "installed", "big-item", Reply::Yes, kNoUpdate},
+    {"FolderNamedLikeTheProgram", "installed", "folder-program", Reply::Yes, kNoUpdate},
+    // A hook file is accepted under the program's rules, or the whole package is refused.
+    {"HookFileOfAnotherSigner", "installed", "hooks-other", Reply::Yes, kNoUpdate},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, UpdateResult, testing::ValuesIn(kResults),
                          [](const testing::TestParamInfo<ResultCase>& row) { return row.param.name; });
@@ -459,30 +500,31 @@ TEST_F(UpdateCase, InstallsLanguageFileThenProgramRestartsAndASecondUpdateReplac
     }
 }
 
-TEST_F(UpdateCase, ProgramFolderThatRefusesTheMoveKeepsTheOldProgramRunning)
+TEST_F(UpdateCase, ProgramFolderThatRefusesTheMoveSaysSoAndPutsEverythingBack)
 {
     ASSERT_TRUE(Install("installed"));
     // A folder where the program's backup must go: the old program cannot be moved aside,
-    // so the new one cannot take its place.
+    // so the new one cannot take its place, after the language file was replaced.
     ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
     std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
     ASSERT_TRUE(Start("update"));
     ASSERT_TRUE(Answer(IDYES));
     MessageBoxWindow box;
-    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNoUpdate));
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNotInstalled));
     ASSERT_TRUE(box);
     ASSERT_TRUE(box.Press(IDOK));
     ASSERT_TRUE(WaitStartupOver());
     EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed"))) << "the old program was replaced";
-    // The language file came first and stays installed.
-    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; package French 1\r\n");
-    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), "[Quillon]\r\n; installed French\r\n");
+    // The language file replaced before is back, and its backup went with the undoing.
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; installed French\r\n");
+    EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak\\keep, Quillon_fr.ini");
     EXPECT_TRUE(HoldsFor([&] { return app.Running() && bool(app.FindMainDialog()); }))
         << "the old program did not go on";
     EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a program was started";
+    ExpectTemporaryFolderEmpty();
 }
 
-TEST_F(UpdateCase, HostileItemNamesStayInsideTheTemporaryFolder)
+TEST_F(UpdateCase, HostileItemNamesAreNeverUnpacked)
 {
     ASSERT_TRUE(Install("installed"));
     ASSERT_TRUE(Start("hostile"));
@@ -493,13 +535,8 @@ TEST_F(UpdateCase, HostileItemNamesStayInsideTheTemporaryFolder)
     ASSERT_TRUE(box.Press(IDOK));
     ASSERT_TRUE(WaitStartupOver());
 
-    EXPECT_EQ(Join(FilesIn(Temp())),
-              "Quillon.exe.zip, Windows\\x.dll, abs\\path\\x.dll, escape.dll, up.dll, x.dll");
-    EXPECT_EQ(Content(Temp() + L"\\Windows\\x.dll"), "hostile ..\\..\\Windows\\x.dll");
-    EXPECT_EQ(Content(Temp() + L"\\abs\\path\\x.dll"), "hostile /abs/path/x.dll");
-    EXPECT_EQ(Content(Temp() + L"\\x.dll"), "hostile C:\\x.dll");
-    // Nothing anywhere else: not beside the temporary folder, not in the program's, not at the
-    // roots the names point to.
+    // Only items of the package that are installed are unpacked at all, so none of these is.
+    ExpectTemporaryFolderEmpty();
     std::set<std::string> caseFiles = FilesIn(m_case);
     EXPECT_EQ(caseFiles.count("x.dll") + caseFiles.count("escape.dll") + caseFiles.count("up.dll"), 0u)
         << Join(caseFiles);
@@ -511,6 +548,177 @@ TEST_F(UpdateCase, HostileItemNamesStayInsideTheTemporaryFolder)
                                      std::wstring(L"C:\\escape.dll"), std::wstring(L"C:\\up.dll"),
                                      FullPath(m_case + L"\\..\\escape.dll"), FullPath(m_case + L"\\..\\up.dll")})
         EXPECT_FALSE(Exists(path)) << Utf8(path);
+}
+
+TEST_F(UpdateCase, LanguageFilePlantedInTheTemporaryFolderIsNotInstalled)
+{
+    ASSERT_TRUE(Install("installed"));
+    std::ofstream((Temp() + L"\\Quillon_fr.ini").c_str(), std::ios::binary) << "[Quillon]\r\n; planted\r\n";
+    UpdateWith("planted", kUpdated);
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; installed French\r\n");
+    EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak, Quillon_fr.ini");
+    // The planted file is someone else's and stays; the run left nothing of its own.
+    ExpectTemporaryFolderEmpty({"Quillon_fr.ini"});
+}
+
+TEST_F(UpdateCase, InstalledFilesHavePlainAttributes)
+{
+    ASSERT_TRUE(Install("installed"));
+    UpdateWith("attributes", kUpdated);
+    for (const std::wstring& file : {ProgramFile(), Program() + L"\\Quillon_fr.ini"}) {
+        const DWORD attributes = GetFileAttributesW(file.c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << Utf8(file);
+        EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY), 0u)
+            << Utf8(file) << ": " << attributes;
+    }
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(UpdateCase, FolderNamedLikeTheProgramDoesNotBlockTheNextUpdate)
+{
+    ASSERT_TRUE(Install("installed"));
+    UpdateWith("folder-program", kNoUpdate);
+    ASSERT_TRUE(WaitStartupOver());
+    app.Stop();
+    ExpectTemporaryFolderEmpty();
+    UpdateWith("update", kUpdated);
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(UpdateCase, ServerThatNeverAnswersLeavesTheDialogAnswering)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(Start("stall"));
+    // The start-up ends and the dialog answers while the request still waits.
+    ASSERT_TRUE(WaitStartupOver());
+    EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
+    EXPECT_TRUE(DialogAnswers());
+    // Then the receive time-out ends the check, with the message of a failed connection.
+    MessageBoxWindow box = app.WaitForMessageBox(std::chrono::seconds(60));
+    ASSERT_TRUE(box) << "the check never ended";
+    EXPECT_EQ(Utf8(box.Message()), Utf8(kConnectionFailed));
+    ASSERT_TRUE(box.Press(IDOK));
+    ExpectNothingReplaced("installed");
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(UpdateCase, PackageThatTricklesInIsLeftAndTheDialogAnswers)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(Start("trickle"));
+    ASSERT_TRUE(Answer(IDYES));
+    // A few seconds into the download, one byte a second: the dialog still answers.
+    EXPECT_TRUE(HoldsFor([&] { return DialogAnswers(); }));
+    MessageBoxWindow box = app.WaitForMessageBox(std::chrono::seconds(90));
+    ASSERT_TRUE(box) << "the download never ended";
+    EXPECT_EQ(Utf8(box.Message()), Utf8(kConnectionFailed));
+    ASSERT_TRUE(box.Press(IDOK));
+    ExpectNothingReplaced("installed");
+    ExpectTemporaryFolderEmpty();
+}
+
+// Where the recording stand-in of the hook library counts its calls.
+constexpr wchar_t kHookRecordRoot[] = L"Software\\QuillonTests";
+constexpr wchar_t kHookRecordKey[] = L"Software\\QuillonTests\\FakeMenuvane";
+
+DWORD HookCalls(const wchar_t* name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kHookRecordKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+        return 0;
+    return value;
+}
+
+class HookFileUpdate : public UpdateCase {
+protected:
+    void SetUp() override
+    {
+        UpdateCase::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegDeleteTreeW(HKEY_CURRENT_USER, kHookRecordRoot);
+        ASSERT_TRUE(Install("installed"));
+        ASSERT_TRUE(CopyFileW((DataFolder() + L"\\programs\\hook-installed.dll").c_str(), HookFile().c_str(), FALSE));
+    }
+    void TearDown() override
+    {
+        UpdateCase::TearDown();
+        RegDeleteTreeW(HKEY_CURRENT_USER, kHookRecordRoot);
+    }
+    std::wstring HookFile() const { return Program() + L"\\Menuvane.dll"; }
+    std::wstring HookVariant(const char* name) const
+    {
+        return DataFolder() + L"\\programs\\" + std::wstring(name, name + strlen(name)) + L".dll";
+    }
+};
+
+TEST_F(HookFileUpdate, IsReplacedAfterTheHooksAreReleasedAndTheNewProgramTakesThem)
+{
+    ASSERT_TRUE(Start("hooks"));
+    const DWORD oldPid = app.Pid();
+    ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait)) << "the old program took no hooks";
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kUpdated));
+    ASSERT_TRUE(box);
+    // While the old program shows its message: the new hook file is in place, the old one its
+    // backup, the old program let the hooks go and the new program took them.
+    EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-new"))) << "the hook file was not replaced";
+    EXPECT_TRUE(SameContent(HookFile() + L".bak", HookVariant("hook-installed")));
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), oldPid); }, kStartWait));
+    EXPECT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 2; }, kStartWait))
+        << "the new program took no hooks: " << HookCalls(L"SetHookCalls");
+    ASSERT_TRUE(box.Press(IDOK));
+    EXPECT_TRUE(app.WaitForExit(kExitWait));
+    // The old program's end leaves the new program's hooks alone.
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(HookFileUpdate, FailedMoveBringsTheOldHookFileBackAndTakesTheHooksAgain)
+{
+    // The program's backup place is taken: the hook file is replaced, then the program is not.
+    ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
+    std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
+    ASSERT_TRUE(Start("hooks"));
+    ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait));
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNotInstalled));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-installed"))) << "the old hook file is not back";
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed")));
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; installed French\r\n");
+    EXPECT_EQ(Join(FilesIn(Program())), "Menuvane.dll, Quillon.exe, Quillon.exe.bak\\keep, Quillon_fr.ini");
+    // The hooks were let go for the move and taken again by the program that goes on.
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
+    EXPECT_EQ(HookCalls(L"SetHookCalls"), 2u);
+    ASSERT_TRUE(box.Press(IDOK));
+    EXPECT_TRUE(HoldsFor([&] { return app.Running(); }));
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid()));
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(HookFileUpdate, OlderHookFileRefusesThePackageAndKeepsTheHooks)
+{
+    ASSERT_TRUE(Start("hooks-older"));
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNoUpdate));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box.Press(IDOK));
+    ASSERT_TRUE(WaitStartupOver());
+    EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-installed")));
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed")));
+    EXPECT_EQ(HookCalls(L"ClearHookCalls"), 0u) << "the hooks were let go for nothing";
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid()));
+    ExpectTemporaryFolderEmpty();
 }
 
 } // namespace

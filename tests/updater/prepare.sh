@@ -3,13 +3,14 @@
 # two throwaway code-signing certificates, program variants of other versions (signed, unsigned,
 # by the other signer, tampered, without a version resource), and one server folder per case.
 #
-#   prepare.sh BUILT_QUILLON_EXE OUTPUT_DIR
+#   prepare.sh BUILT_QUILLON_EXE OUTPUT_DIR RECORDING_MENUVANE_DLL
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root_dir=$(cd "$here/../.." && pwd)
 built=$1
 out=$2
+fake_hooks=$3
 
 rm -rf "$out"
 mkdir -p "$out/certs" "$out/programs" "$out/www" "$out/work"
@@ -53,6 +54,16 @@ data = bytearray(open(path, 'rb').read())
 data[len(data) // 3] ^= 0xFF
 open(path, 'wb').write(data)
 PY
+# The recording stand-in of the hook library, in versions and signers of its own.
+hook_variant() { # name version signer
+    local file="$out/programs/$1.dll"
+    python3 "$here/pe_version.py" set "$fake_hooks" "$file" "$2"
+    sign "$3" "$file"
+}
+hook_variant hook-installed 1.0.13.0 release
+hook_variant hook-new 1.0.14.0 release
+hook_variant hook-other 1.0.14.0 other
+hook_variant hook-older 1.0.12.0 release
 python3 "$here/pe_version.py" drop "$base" "$out/programs/no-version.exe"
 sign release "$out/programs/no-version.exe"
 
@@ -107,5 +118,68 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
                  'sub/../../../../up.dll', 'CON', 'x.dll:stream'):
         z.writestr(zipfile.ZipInfo(name), b'hostile ' + name.encode())
 PY
+# Hostile and unusual packages, written entry by entry.
+zipped() { # case python-body (z is the open ZipFile; program(name) reads a program variant)
+    mkdir -p "$out/www/$1"
+    python3 - "$out/www/$1/quillon_exe.php" "$out/programs" "$2" <<'PY'
+import sys, zipfile
+target, programs, body = sys.argv[1], sys.argv[2], sys.argv[3]
+def program(name):
+    return open('%s/%s.exe' % (programs, name), 'rb').read()
+def item(z, name, data, attributes=0, method=zipfile.ZIP_DEFLATED):
+    info = zipfile.ZipInfo(name)
+    info.create_system = 0  # FAT: the low byte holds the platform's attributes
+    info.external_attr = attributes
+    info.compress_type = method
+    z.writestr(info, data)
+with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as z:
+    exec(body)
+PY
+}
+# The genuine program without language files: whatever lies in the temporary folder stays there.
+site planted 1.0.14.0; package planted new
+# The program hidden, system and read-only, the language file read-only, as stored.
+site attributes 1.0.14.0
+zipped attributes "item(z, 'Quillon.exe', program('new'), 0x07); item(z, 'Quillon_fr.ini', b'[Quillon]\r\n; package French 1\r\n', 0x01)"
+# A folder named like the program, with something in it.
+site folder-program 1.0.14.0
+zipped folder-program "item(z, 'Quillon.exe/', b'', 0x10, zipfile.ZIP_STORED); item(z, 'Quillon.exe/inside.txt', b'x')"
+# One 4 MB item, and entries in the directory that all point at it.
+bomb() { # case count
+    site "$1" 1.0.14.0
+    python3 - "$out/www/$1/quillon_exe.php" "$2" <<'PY'
+import io, struct, sys, zipfile
+target, count = sys.argv[1], int(sys.argv[2])
+buffer = io.BytesIO()
+with zipfile.ZipFile(buffer, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('d000/Quillon.exe', b'\0' * (4 << 20))
+data = buffer.getvalue()
+eocd = data.rfind(b'PK\x05\x06')
+size, offset = struct.unpack_from('<II', data, eocd + 12)
+entry = data[offset:offset + size]
+central = b''.join(entry[:46] + b'd%03d/Quillon.exe' % i for i in range(count))
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, count, count, len(central), offset, 0)
+open(target, 'wb').write(data[:offset] + central + end)
+PY
+}
+bomb bomb 100
+bomb overlapping 20
+# An item that announces more than an item may hold (40 MB of zeros, 40 KB stored).
+site big-item 1.0.14.0
+zipped big-item "item(z, 'Quillon.exe', program('new')); item(z, 'Quillon_xx.ini', b'\0' * (40 << 20))"
+# The program with the hook library, by the same signer and newer, by another signer, or older.
+site hooks 1.0.14.0
+zipped hooks "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-new.dll', 'rb').read()); item(z, 'Quillon_fr.ini', b'[Quillon]\r\n; package French 1\r\n')"
+site hooks-other 1.0.14.0
+zipped hooks-other "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-other.dll', 'rb').read())"
+site hooks-older 1.0.14.0
+zipped hooks-older "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-older.dll', 'rb').read())"
+# A server that takes the request for the version text and never answers.
+site stall 1.0.14.0; touch "$out/www/stall/updateQuillon.txt.stall"
+# The genuine package, one byte per second.
+site trickle 1.0.14.0; package trickle new "package French 1"; touch "$out/www/trickle/quillon_exe.php.trickle"
+# Error statuses with bodies that would parse: a version text, and the genuine package.
+site status-version 1.0.14.0; package status-version new; echo 500 >"$out/www/status-version/updateQuillon.txt.status"
+site status-package 1.0.14.0; package status-package new; echo 404 >"$out/www/status-package/quillon_exe.php.status"
 rm -rf "$out/work"
 echo "prepare: updater cases in $out"

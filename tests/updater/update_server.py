@@ -6,13 +6,16 @@
 Serves ROOT/<case>/<file> for GET /<case>/<file> on a port of its own choosing and writes that
 port to PORT_FILE once it listens. A missing file gets a 404 with an HTML page as its body, as a
 real server sends. When "<file>.cut" exists, the response announces the whole length but only
-sends as many bytes as that file says, then drops the connection. Every request is appended to
-ROOT/requests.log.
+sends as many bytes as that file says, then drops the connection. "<file>.status" holds the HTTP
+status to answer with instead of 200 (the body is still the file). "<file>.stall" makes the server
+take the request and never answer; "<file>.trickle" makes it send the headers and then one byte
+of the body per second. Every request is appended to ROOT/requests.log.
 """
 import http.server
 import os
 import socketserver
 import sys
+import time
 
 ROOT = os.path.abspath(sys.argv[1])
 PORT_FILE = sys.argv[2]
@@ -37,13 +40,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(body)
             return
         data = open(path, 'rb').read()
+        if os.path.isfile(path + '.stall'):
+            # Until the client gives up and closes, or the server is ended.
+            while self.rfile.read(1):
+                pass
+            self.close_connection = True
+            return
         cut = len(data)
         if os.path.isfile(path + '.cut'):
             cut = int(open(path + '.cut').read().strip())
-        self.send_response(200)
+        status = 200
+        if os.path.isfile(path + '.status'):
+            status = int(open(path + '.status').read().strip())
+        self.send_response(status)
         self.send_header('Content-Type', 'application/octet-stream')
         self.send_header('Content-Length', str(len(data)))
         self.end_headers()
+        if os.path.isfile(path + '.trickle'):
+            try:
+                for i in range(cut):
+                    self.wfile.write(data[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(1)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         self.wfile.write(data[:cut])
         self.wfile.flush()
         if cut < len(data):

@@ -10,137 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/ZipBuilder.h"
 #include "updater/ArchiveReader.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-Bytes Deflate(const Bytes& data)
-{
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, static_cast<uLong>(data.size())) + 16);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-// One item as the package stores it; the defaults make a plain deflated file.
-struct Entry {
-    std::string name;
-    Bytes data;
-    uint16_t method = Z_DEFLATED;
-    uint16_t flags = 0;
-    uint32_t externalAttributes = 0;
-    uint16_t madeBy = 20;  // FAT: the low byte of the attributes is DOS's
-    uint16_t dosDate = (41 << 9) | (6 << 5) | 15;  // 2021-06-15
-    uint16_t dosTime = (12 << 11) | (34 << 5) | (56 / 2);  // 12:34:56
-    Bytes extra;
-    std::optional<uint32_t> crcOverride;
-    std::optional<uint32_t> sizeOverride;
-    bool damageData = false;
-};
-
-Entry Item(std::string name, Bytes data, uint16_t method = Z_DEFLATED)
-{
-    Entry e;
-    e.name = std::move(name);
-    e.data = std::move(data);
-    e.method = method;
-    return e;
-}
-
-Bytes MakeZip(const std::vector<Entry>& entries)
-{
-    Bytes zip;
-    Bytes central;
-    for (const Entry& e : entries) {
-        const uint32_t offset = static_cast<uint32_t>(zip.size());
-        Bytes stored = e.method == Z_DEFLATED ? Deflate(e.data) : e.data;
-        if (e.damageData && !stored.empty())
-            for (size_t i = 0; i < stored.size(); i += 7)
-                stored[i] ^= 0x5A;
-        const uint32_t crc = e.crcOverride.value_or(
-            static_cast<uint32_t>(crc32(0, e.data.data(), static_cast<uInt>(e.data.size()))));
-        const uint32_t size = e.sizeOverride.value_or(static_cast<uint32_t>(e.data.size()));
-        Put32(zip, 0x04034b50);
-        Put16(zip, 20);
-        Put16(zip, e.flags);
-        Put16(zip, e.method);
-        Put16(zip, e.dosTime);
-        Put16(zip, e.dosDate);
-        Put32(zip, crc);
-        Put32(zip, static_cast<uint32_t>(stored.size()));
-        Put32(zip, size);
-        Put16(zip, static_cast<uint32_t>(e.name.size()));
-        Put16(zip, static_cast<uint32_t>(e.extra.size()));
-        zip.insert(zip.end(), e.name.begin(), e.name.end());
-        zip.insert(zip.end(), e.extra.begin(), e.extra.end());
-        zip.insert(zip.end(), stored.begin(), stored.end());
-
-        Put32(central, 0x02014b50);
-        Put16(central, e.madeBy);
-        Put16(central, 20);
-        Put16(central, e.flags);
-        Put16(central, e.method);
-        Put16(central, e.dosTime);
-        Put16(central, e.dosDate);
-        Put32(central, crc);
-        Put32(central, static_cast<uint32_t>(stored.size()));
-        Put32(central, size);
-        Put16(central, static_cast<uint32_t>(e.name.size()));
-        Put16(central, static_cast<uint32_t>(e.extra.size()));
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put32(central, e.externalAttributes);
-        Put32(central, offset);
-        central.insert(central.end(), e.name.begin(), e.name.end());
-        central.insert(central.end(), e.extra.begin(), e.extra.end());
-    }
-    const uint32_t centralOffset = static_cast<uint32_t>(zip.size());
-    zip.insert(zip.end(), central.begin(), central.end());
-    Put32(zip, 0x06054b50);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, static_cast<uint32_t>(entries.size()));
-    Put16(zip, static_cast<uint32_t>(entries.size()));
-    Put32(zip, static_cast<uint32_t>(central.size()));
-    Put32(zip, centralOffset);
-    Put16(zip, 0);
-    return zip;
-}
-
-Bytes Pattern(size_t size, uint32_t seed)
-{
-    Bytes out(size);
-    for (size_t i = 0; i < size; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        // Half noise, half runs, so that deflate has something to do and blocks differ.
-        out[i] = (i / 4096) % 2 ? static_cast<uint8_t>(seed >> 16) : static_cast<uint8_t>(i / 4096);
-    }
-    return out;
-}
-
-Bytes Text(const char* text) { return Bytes(text, text + strlen(text)); }
+using namespace zipbuilder;
 
 Bytes ExtendedTimestamp(int32_t modified, int32_t accessed, int32_t created)
 {
@@ -153,6 +28,8 @@ Bytes ExtendedTimestamp(int32_t modified, int32_t accessed, int32_t created)
     Put32(out, static_cast<uint32_t>(created));
     return out;
 }
+
+std::string Utf8Name(const std::wstring& name) { return std::string(name.begin(), name.end()); }
 
 bool RunningUnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
@@ -381,8 +258,9 @@ TEST_F(ArchiveReaderTest, ExtractsStoredAndDeflatedItemsWithTheirFolders)
     EXPECT_EQ(ExtractArchiveItem(archive, 2, m_folder + L"empty.txt"), kArchiveOk);
     EXPECT_EQ(Read(m_folder + L"empty.txt"), Bytes());
     EXPECT_EQ(ExtractArchiveItem(archive, 3, m_folder + L"hidden.txt"), kArchiveOk);
+    // The attributes stored in the package are reported, never applied: the file comes out plain.
     const DWORD attributes = GetFileAttributesW((m_folder + L"hidden.txt").c_str());
-    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN)) << attributes;
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN)) << attributes;
     EXPECT_EQ(ExtractArchiveItem(archive, 4, m_folder + L"made\\by\\item\\"), kArchiveOk);
     const DWORD folderAttributes = GetFileAttributesW((m_folder + L"made\\by\\item").c_str());
     EXPECT_TRUE(folderAttributes != INVALID_FILE_ATTRIBUTES && (folderAttributes & FILE_ATTRIBUTE_DIRECTORY));
@@ -392,6 +270,32 @@ TEST_F(ArchiveReaderTest, ExtractsStoredAndDeflatedItemsWithTheirFolders)
     SetFileAttributesW((m_folder + L"stored.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(ExtractArchiveItem(archive, 1, m_folder + L"stored.bin"), kArchiveOk);
     EXPECT_EQ(Read(m_folder + L"stored.bin"), stored.data);
+}
+
+TEST_F(ArchiveReaderTest, StoredAttributesAreNotApplied)
+{
+    Entry program = Item("Quillon.exe", Pattern(3000, 12));
+    program.externalAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+    Entry language = Item("Quillon_fr.ini", Text("[Texts]\r\n"), 0);
+    language.externalAttributes = FILE_ATTRIBUTE_READONLY;
+    ArchiveHandle archive = Open({program, language});
+    ASSERT_NE(archive, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        ArchiveItem item;
+        ASSERT_EQ(GetArchiveItem(archive, i, item), kArchiveOk);
+        EXPECT_NE(item.attributes, 0u) << Utf8Name(item.name);
+        const std::wstring target = m_folder + item.name;
+        ASSERT_EQ(ExtractArchiveItem(archive, i, target), kArchiveOk);
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY), 0u)
+            << Utf8Name(item.name) << ": " << attributes;
+        // And the file can be written again, as a language file must be.
+        HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << Utf8Name(item.name) << ": " << GetLastError();
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
 }
 
 TEST_F(ArchiveReaderTest, DamagedOrUnreadableItemsFailAndLeaveNoFile)

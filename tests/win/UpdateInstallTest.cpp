@@ -110,6 +110,67 @@ TEST_F(UpdateInstallTest, BackupThatCannotBeReplacedLeavesTheOldFile)
     EXPECT_EQ(Content(L"temp\\Quillon.exe"), "new program");
 }
 
+TEST_F(UpdateInstallTest, VerifiedFileIsHeldAgainstWritersUntilItIsMoved)
+{
+    const std::wstring verified = Put(L"temp\\Quillon.exe", "verified bytes");
+    CVerifiedFile held(verified);
+    ASSERT_TRUE(held.IsOpen()) << GetLastError();
+    // While held, nobody can write it, replace it, rename it away or delete it.
+    HANDLE writer = CreateFileW(verified.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    if (writer != INVALID_HANDLE_VALUE)
+        CloseHandle(writer);
+    const std::wstring swap = Put(L"temp\\swap.exe", "swapped bytes");
+    EXPECT_FALSE(MoveFileExW(swap.c_str(), verified.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(MoveFileExW(verified.c_str(), (m_folder + L"temp\\away.exe").c_str(), 0));
+    EXPECT_FALSE(DeleteFileW(verified.c_str()));
+    // Readers that let it be moved may look, as the version resource reader does.
+    HANDLE reader = CreateFileW(verified.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(reader, INVALID_HANDLE_VALUE) << GetLastError();
+    if (reader != INVALID_HANDLE_VALUE)
+        CloseHandle(reader);
+
+    // What is moved is what was held.
+    EXPECT_TRUE(held.MoveTo(m_folder + L"program\\Quillon.exe")) << GetLastError();
+    EXPECT_FALSE(held.IsOpen());
+    EXPECT_EQ(Content(L"program\\Quillon.exe"), "verified bytes");
+    EXPECT_EQ(Content(L"temp\\Quillon.exe"), std::nullopt);
+}
+
+TEST_F(UpdateInstallTest, VerifiedFileDoesNotReplaceAnExistingTarget)
+{
+    CVerifiedFile held(Put(L"temp\\Quillon.exe", "new"));
+    ASSERT_TRUE(held.IsOpen());
+    Put(L"program\\Quillon.exe", "old");
+    EXPECT_FALSE(held.MoveTo(m_folder + L"program\\Quillon.exe"));
+    EXPECT_EQ(Content(L"program\\Quillon.exe"), "old");
+    EXPECT_TRUE(held.IsOpen());
+    EXPECT_FALSE(CVerifiedFile(m_folder + L"temp\\missing.exe").IsOpen());
+}
+
+TEST_F(UpdateInstallTest, LoadedLibraryIsRenamedAsideAndClearedOnceFree)
+{
+    // A copy of a library of this build, loaded as the hook library is loaded.
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring bin(self);
+    bin.resize(bin.find_last_of(L'\\'));
+    const std::wstring library = m_folder + L"program\\Menuvane.dll";
+    ASSERT_TRUE(CopyFileW((bin + L"\\Menuvane.dll").c_str(), library.c_str(), FALSE)) << GetLastError();
+    HMODULE loaded = LoadLibraryW(library.c_str());
+    ASSERT_NE(loaded, nullptr) << GetLastError();
+    // Renaming a mapped library is allowed; that is how the old one leaves its place.
+    const std::wstring aside = library + L".bak.1-0.old";
+    EXPECT_TRUE(MoveFileExW(library.c_str(), aside.c_str(), 0)) << GetLastError();
+    Put(L"program\\notes.old", "the user's own");
+    FreeLibrary(loaded);
+    CAutoUpdater::ClearSetAsideFiles(m_folder + L"program");
+    EXPECT_EQ(Content(L"program\\Menuvane.dll.bak.1-0.old"), std::nullopt);
+    EXPECT_EQ(Content(L"program\\notes.old"), "the user's own");
+}
+
 TEST(UpdateVersionResource, OwnVersionResource)
 {
     const std::wstring self = CAutoUpdater::GetModulePath();
@@ -159,6 +220,16 @@ TEST(UpdateAuthenticity, UnsignedFilesHaveNoSigner)
     EXPECT_EQ(updater::VerifiedSignerThumbprint(L"C:\\no\\such\\file.exe"), std::nullopt);
     // An unsigned running program accepts nothing, not even itself.
     EXPECT_FALSE(updater::IsSignedBySameSigner(self, self));
+}
+
+TEST_F(UpdateInstallTest, InstalledFileIsPlain)
+{
+    const std::wstring target = Put(L"program\\Quillon_fr.ini", "old");
+    const std::wstring source = Put(L"temp\\Quillon_fr.ini", "new");
+    SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(CAutoUpdater::InstallFile(target, source));
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u) << attributes;
 }
 
 TEST(UpdateUrl, CanonicalFormLongerThan1024CharactersDoesNotOpen)
