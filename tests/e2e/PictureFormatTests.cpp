@@ -44,6 +44,11 @@ constexpr COLORREF kPureBlue = RGB(0, 0, 255);
 // The quadrants picture stretched over the screen: red, lime / blue, white.
 const std::vector<Sample> kQuadrants = {
     {480, 270, kPureRed}, {1440, 270, kLime}, {480, 810, kPureBlue}, {1440, 810, kWhite}};
+// The same, where a lossless format must give the exact colours, corners included.
+const std::vector<Sample> kQuadrantsExactly = {
+    {480, 270, kPureRed, 255, 0}, {1440, 270, kLime, 255, 0}, {480, 810, kPureBlue, 255, 0},
+    {1440, 810, kWhite, 255, 0}, {2, 2, kPureRed, 255, 0}, {1917, 2, kLime, 255, 0},
+    {2, 1077, kPureBlue, 255, 0}, {1917, 1077, kWhite, 255, 0}};
 // Left half red; right half transparent, its top half-transparent blue.
 const std::vector<Sample> kSoftHalves = {
     {480, 540, kPureRed, 255, 4}, {1440, 810, kDesktop, 255, 0}, {1440, 270, kPureBlue, 127, 4}};
@@ -90,6 +95,12 @@ const Format kFormats[] = {
     {"TruncatedPngShowsItsTopPart", L"truncated.png", kTopPart},
     // The pixel offset points past the end of the file: not read at all, and no crash.
     {"BmpOffsetPastTheEndShowsNothing", L"offset-past-end.bmp", {{960, 540, kDesktop, 255, 0}}},
+    // Runs past the last row are dropped: every row shows the picture, none anything else.
+    {"RleBmpWithRunsPastItsEndShowsThePicture", L"rle-overrun.bmp", kQuadrantsExactly},
+    // Indexes beyond the palette draw black, as if the palette were padded with zeros.
+    {"BmpIndexesBeyondThePaletteDrawBlack", L"bad-palette-index.bmp",
+     {{480, 270, kPureRed, 255, 0}, {1440, 270, kLime, 255, 0}, {480, 810, kBlack, 255, 0},
+      {1440, 810, kBlack, 255, 0}}},
 };
 
 class Shows : public WallpaperCase, public testing::WithParamInterface<Format> {};
