@@ -2,19 +2,25 @@
 # The picture pipeline's scaling and peak memory under Wine (quillon_bench_pictures.exe): the
 # number of cells, the size of the photo and the size of the canvas, each row beside its first
 # row of the same run. Prints times, ratios and the process's peak memory; asserts nothing.
+# Peak memory rows read the Wine process's VmHWM from /proc while it runs, beside the budget of
+# two canvases + 64 MB.
 #
-#   bench/pictures.sh
+#   bench/pictures.sh                  the rows
+#   bench/pictures.sh OTHER.exe        the photo-size rows also with another build of the
+#                                      benchmark (a copy kept from before a change), side by side
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out="$root/build/bench/pictures"
-exe=build/win/bin/quillon_bench_pictures.exe
+exe=${exe:-build/win/bin/quillon_bench_pictures.exe}
 
 win() { echo "Z:${1//\//\\}"; }
-run() { # label width height columns rows photo (best of three)
-    local label=$1 w=$2 h=$3 c=$4 r=$5 photo=$6 best= line= kept=
+run() { # label width height columns rows photo... (best of three)
+    local label=$1 w=$2 h=$3 c=$4 r=$5 best= line= kept= photo photos=()
+    shift 5
+    for photo in "$@"; do photos+=("$(win "$out/$photo")"); done
     for _ in 1 2 3; do
-        line=$(timeout 600 wine "$exe" "$w" "$h" "$c" "$r" "$(win "$out/$photo")" | tr -d '\r' | grep '^pictures')
+        line=$(timeout 600 wine "$exe" "$w" "$h" "$c" "$r" "${photos[@]}" | tr -d '\r' | grep '^pictures')
         local ms=${line#*ms=}; ms=${ms%% *}
         if [ -z "$best" ] || awk -v a="$ms" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$ms; kept=$line; fi
     done
@@ -22,6 +28,28 @@ run() { # label width height columns rows photo (best of three)
     echo "$best" >"$out/$label.ms"
 }
 ratio() { awk -v a="$(cat "$out/$1.ms")" -v b="$(cat "$out/$2.ms")" 'BEGIN { printf "%.2f", a / b }'; }
+# The peak resident size (VmHWM) of one run of the benchmark, read from /proc until it ends: the
+# process `wine` starts is the program's own.
+peak() { # label width height columns rows photo...
+    local label=$1 w=$2 h=$3 c=$4 r=$5 photo photos=() pid hwm=0 now
+    shift 5
+    for photo in "$@"; do photos+=("$(win "$out/$photo")"); done
+    timeout 600 wine "$exe" "$w" "$h" "$c" "$r" "${photos[@]}" >"$out/peak.txt" 2>/dev/null &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        for p in $pid $(pgrep -P "$pid" 2>/dev/null); do
+            now=$(awk '/^VmHWM:/ { print $2 }' "/proc/$p/status" 2>/dev/null || true)
+            [ -n "$now" ] && [ "$now" -gt "$hwm" ] && hwm=$now
+        done
+        sleep 0.02
+    done
+    wait "$pid" || true
+    local reported; reported=$(tr -d '\r' <"$out/peak.txt" | grep -o 'peak_working_set_mib=[0-9.]*' | cut -d= -f2)
+    awk -v l="$label" -v k="$hwm" -v w="$w" -v h="$h" -v rep="${reported:-n/a}" 'BEGIN {
+        budget = 2 * w * h * 4 / 1048576 + 64
+        printf "   %-36s VmHWM %7.1f MiB   budget %7.1f MiB (%.2fx)   reported peak working set %s MiB\n",
+            l, k / 1024, budget, k / 1024 / budget, rep }'
+}
 
 if [ "${1:-}" = "--inside" ]; then
     echo "== cells: 1920x1080 canvas, the 12 MP photo in every cell, stretched"
@@ -35,12 +63,27 @@ if [ "${1:-}" = "--inside" ]; then
     run "12 MP" 1920 1080 1 1 mp12.jpg
     run "48 MP" 1920 1080 1 1 mp48.jpg
     echo "   48 MP / 2 MP: $(ratio "48 MP" "2 MP")"
+    if [ -n "${other:-}" ]; then
+        echo "== photo size with $other, in the same run"
+        exe=$other
+        run "2 MP (other)" 1920 1080 1 1 mp2.jpg
+        run "12 MP (other)" 1920 1080 1 1 mp12.jpg
+        run "48 MP (other)" 1920 1080 1 1 mp48.jpg
+        echo "   48 MP / 2 MP (other): $(ratio "48 MP (other)" "2 MP (other)")"
+        exe=build/win/bin/quillon_bench_pictures.exe
+    fi
     echo "== canvas size: the 12 MP photo per monitor-sized cell"
     run "1920x1080" 1920 1080 1 1 mp12.jpg
     run "3840x2160" 3840 2160 1 1 mp12.jpg
     run "two 3840x2160" 7680 2160 2 1 mp12.jpg
     echo "== a 30000x20000 PNG on 1920x1080"
     run "30000x20000 PNG" 1920 1080 1 1 big.png
+    echo "== peak memory: VmHWM against two canvases + 64 MB"
+    # The application of bench/run.sh on one canvas: 1920x1080 + 1280x1024 side by side, 2 x 2
+    # cells on each monitor's width (4 x 2 here), its eight photos.
+    peak "eight photos, 3200x1080, 4x2" 3200 1080 4 2 $(cd "$out" && ls ../photos/*.jpg)
+    peak "48 MP JPEG, 1920x1080" 1920 1080 1 1 mp48.jpg
+    peak "30000x20000 PNG, 1920x1080" 1920 1080 1 1 big.png
     exit 0
 fi
 
@@ -68,4 +111,12 @@ with open(sys.argv[1], "wb") as f:
             f.write(chunk(b"IDAT", data))
     f.write(chunk(b"IDAT", z.flush()) + chunk(b"IEND", b""))
 PY
-timeout 1800 scripts/wine-session.sh bash "$root/bench/pictures.sh" --inside
+# The eight photos of bench/run.sh, made the same way when that has not run yet.
+photos="$root/build/bench/photos"
+mkdir -p "$photos"
+sizes=(1600x1200 2048x1536 2400x1800 2592x1944 3000x2000 3264x2448 3648x2736 4000x3000)
+for i in "${!sizes[@]}"; do
+    photo="$photos/photo$((i + 1))-${sizes[$i]}.jpg"
+    [ -s "$photo" ] || convert -seed $((101 + i)) -size "${sizes[$i]}" plasma:fractal -blur 0x1 -quality 90 "$photo"
+done
+other=${1:+$(realpath "$1")} timeout 1800 scripts/wine-session.sh bash "$root/bench/pictures.sh" --inside

@@ -11,12 +11,21 @@ namespace {
 // Ratios are compared at two decimals, rounded up from .49.
 double TwoDecimals(double ratio) { return std::floor(ratio * 100 + 0.51) / 100; }
 
-} // namespace
-
-std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random)
+// The first index from `index` on, in queue order and wrapping, that can be shown.
+std::optional<int> FirstReadableFrom(int index, int count, const Readable& readable)
 {
-    if (context.count <= 0)
-        return std::nullopt;
+    if (!readable)
+        return index;
+    for (int step = 0; step < count; ++step) {
+        const int candidate = (index + step) % count;
+        if (readable(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DrawFirstIndex(int mode, const PickContext& context, RandomSource& random)
+{
     switch (mode) {
     case kRandom:
         random.Seed(context.nowSeconds);
@@ -30,14 +39,33 @@ std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSo
     }
 }
 
-int PickNextIndex(int mode, int running, int count, RandomSource& random)
+} // namespace
+
+std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random,
+                                  const Readable& readable)
+{
+    if (context.count <= 0)
+        return std::nullopt;
+    const std::optional<int> drawn = DrawFirstIndex(mode, context, random);
+    // A selected entry outside the queue is the caller's to judge, as before.
+    if (*drawn < 0 || *drawn >= context.count)
+        return drawn;
+    return FirstReadableFrom(*drawn, context.count, readable);
+}
+
+int PickNextIndex(int mode, int running, int count, RandomSource& random, const Readable& readable)
 {
     if (count <= 0)
         return 0;
-    if (mode == kRandom)
-        return random.Next() % count;
-    const int next = running + 1;
-    return next >= count ? 0 : next;
+    int next = 0;
+    if (mode == kRandom) {
+        next = random.Next() % count;
+    } else {
+        next = running + 1;
+        if (next >= count)
+            next = 0;
+    }
+    return FirstReadableFrom(next, count, readable).value_or(running);
 }
 
 int DefaultPlacementFor(uint32_t width, uint32_t height, uint32_t screenWidth, uint32_t screenHeight)

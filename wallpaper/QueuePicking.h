@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace wallpaper {
@@ -42,11 +43,20 @@ struct PickContext {
     uint32_t nowSeconds = 0; // seconds since 1970, the seed of a random application
 };
 
-// The first index of one application; nothing for an empty queue, which shows no entry.
-std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random);
+// Whether an entry can be shown; an entry whose picture once ended the program cannot. Empty:
+// every entry can.
+using Readable = std::function<bool(int)>;
 
-// The index of the next cell of the same application.
-int PickNextIndex(int mode, int running, int count, RandomSource& random);
+// The first index of one application; nothing for an empty queue, which shows no entry. An entry
+// that cannot be shown is passed over for the next one in queue order that can; a queue of only
+// such entries is treated as an empty one.
+std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random,
+                                  const Readable& readable = {});
+
+// The index of the next cell of the same application, passing over entries that cannot be shown
+// the same way (the running index is returned when none can).
+int PickNextIndex(int mode, int running, int count, RandomSource& random,
+                  const Readable& readable = {});
 
 // The placement code a newly queued picture gets from its size and the screen's: "Stretch" when
 // its ratio matches the screen's or is above 1.00, else "Center"; an unreadable picture (0 x 0)

@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/TextConvert.h"
 #include "settings/ConfigKeys.h"
+#include "wallpaper/picture/CrashMarker.h"
 
 namespace wallpaper {
 namespace {
@@ -63,8 +64,10 @@ CWallpaperService::Application CWallpaperService::Apply(const settings::Settings
     context.current = queue.Current();
     context.selected = selected;
     context.nowSeconds = static_cast<uint32_t>(std::time(nullptr));
+    // A picture whose decoding once ended the program stays queued but out of the rotation.
+    const Readable readable = [&queue](int index) { return !picture::KnownToCrash(platform::ToWide(queue.At(index).path)); };
     // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
-    application.first = PickFirstIndex(mode, context, random);
+    application.first = PickFirstIndex(mode, context, random, readable);
     if (application.first) {
         int running = *application.first;
         const int monitors = static_cast<int>(m_composer.MonitorCount());
@@ -76,7 +79,7 @@ CWallpaperService::Application CWallpaperService::Apply(const settings::Settings
             for (int c = 0; c < across; ++c) {
                 for (int r = 0; r < down; ++r) {
                     if (m != 0 || c != 0 || r != 0)
-                        running = PickNextIndex(mode, running, queue.Count(), random);
+                        running = PickNextIndex(mode, running, queue.Count(), random, readable);
                     const QueueEntry entry = queue.At(running);
                     m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
                     application.picks.push_back(running);

@@ -44,6 +44,11 @@ constexpr COLORREF kPureBlue = RGB(0, 0, 255);
 // The quadrants picture stretched over the screen: red, lime / blue, white.
 const std::vector<Sample> kQuadrants = {
     {480, 270, kPureRed}, {1440, 270, kLime}, {480, 810, kPureBlue}, {1440, 810, kWhite}};
+// The same, where a lossless format must give the exact colours, corners included.
+const std::vector<Sample> kQuadrantsExactly = {
+    {480, 270, kPureRed, 255, 0}, {1440, 270, kLime, 255, 0}, {480, 810, kPureBlue, 255, 0},
+    {1440, 810, kWhite, 255, 0}, {2, 2, kPureRed, 255, 0}, {1917, 2, kLime, 255, 0},
+    {2, 1077, kPureBlue, 255, 0}, {1917, 1077, kWhite, 255, 0}};
 // Left half red; right half transparent, its top half-transparent blue.
 const std::vector<Sample> kSoftHalves = {
     {480, 540, kPureRed, 255, 4}, {1440, 810, kDesktop, 255, 0}, {1440, 270, kPureBlue, 127, 4}};
@@ -90,6 +95,12 @@ const Format kFormats[] = {
     {"TruncatedPngShowsItsTopPart", L"truncated.png", kTopPart},
     // The pixel offset points past the end of the file: not read at all, and no crash.
     {"BmpOffsetPastTheEndShowsNothing", L"offset-past-end.bmp", {{960, 540, kDesktop, 255, 0}}},
+    // Runs past the last row are dropped: every row shows the picture, none anything else.
+    {"RleBmpWithRunsPastItsEndShowsThePicture", L"rle-overrun.bmp", kQuadrantsExactly},
+    // Indexes beyond the palette draw black, as if the palette were padded with zeros.
+    {"BmpIndexesBeyondThePaletteDrawBlack", L"bad-palette-index.bmp",
+     {{480, 270, kPureRed, 255, 0}, {1440, 270, kLime, 255, 0}, {480, 810, kBlack, 255, 0},
+      {1440, 810, kBlack, 255, 0}}},
 };
 
 class Shows : public WallpaperCase, public testing::WithParamInterface<Format> {};
@@ -119,22 +130,34 @@ TEST_P(Shows, InTheWallpaper) {
 INSTANTIATE_TEST_SUITE_P(Table, Shows, testing::ValuesIn(kFormats), CaseName());
 
 // A mark left by a run that ended while decoding: that picture is not decoded again, it stays
-// listed as unreadable, and the mark is gone; with no mark the same picture shows (Table/Png).
+// queued and listed as unreadable, the mark is gone, and the rotation passes over it to the next
+// entry, which fills the cell; with no mark the same picture shows (Table/Png).
 TEST_F(WallpaperCase, APictureWhoseDecodingEndedTheProgramIsLeftOutFromTheNextStart) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    const std::wstring path = FixturePath(L"quadrants.png");
+    const std::wstring marked = FixturePath(L"quadrants.png");
+    const std::wstring next = FixturePath(L"quadrants.bmp");
     profile::Entries seed = Grid(1, 1);
-    seed.emplace_back(L"NumImages", Dword(1));
-    seed.emplace_back(L"0", Sz(path + L"," + std::to_wstring(style::kStretch)));
+    seed.emplace_back(L"NumImages", Dword(2));
+    // The entry after the last is the first, the marked one.
+    seed.emplace_back(L"CurrentImage", Dword(1));
+    seed.emplace_back(L"0", Sz(marked + L"," + std::to_wstring(style::kCenter)));
+    seed.emplace_back(L"1", Sz(next + L"," + std::to_wstring(style::kStretch)));
     const wchar_t* beingRead = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
-    ASSERT_TRUE(hkcu::Write(beingRead, path, Dword(1)));
+    ASSERT_TRUE(hkcu::Write(beingRead, marked, Dword(1)));
     ASSERT_TRUE(LaunchShown(seed));
     BmpFile file;
     ASSERT_TRUE(ReadWallpaper(file));
     ASSERT_TRUE(file.Readable());
-    EXPECT_EQ(PixelsOtherThan(file, {0, 0, 1920, 1080}, desktop), 0) << "the marked picture was drawn";
-    EXPECT_FALSE(hkcu::Read(beingRead, path).exists) << "the mark is still there";
-    EXPECT_EQ(hkcu::Read(L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures", path), Dword(1));
+    // Stretched over the whole screen: the second entry, not the centred first one.
+    for (const Sample& s : kQuadrants) {
+        const COLORREF actual = file.Pixel(s.x, s.y);
+        EXPECT_TRUE(Near(actual, s.colour, 0))
+            << "at (" << s.x << ", " << s.y << "): " << ColourName(actual) << ", expected " << ColourName(s.colour);
+    }
+    EXPECT_FALSE(hkcu::Read(beingRead, marked).exists) << "the mark is still there";
+    EXPECT_EQ(hkcu::Read(L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures", marked), Dword(1));
+    EXPECT_EQ(profile::Read(L"NumImages"), Dword(2)) << "the marked entry left the queue";
+    EXPECT_TRUE(app.Running()) << "the program ended";
 }
 
 }  // namespace

@@ -111,3 +111,32 @@ offset = struct.unpack_from("<I", rle, 10)[0]
 runs = bytes(rle[offset:]).replace(b"\x00\x01", b"")
 with open(path("rle-overrun.bmp"), "wb") as f:
     f.write(rle[:offset] + runs + runs)
+
+# An 8-bit BMP whose palette has two colours while its pixels also use indexes 2 and 200: the
+# quadrants with red and lime in the palette, blue and white beyond it.
+width, height = 64, 48
+palette = bytes((0, 0, 255, 0)) + bytes((0, 255, 0, 0))  # red, lime as blue-green-red-0
+stride = width
+pixels = bytearray()
+for y in range(height - 1, -1, -1):  # bottom-up
+    for x in range(width):
+        top, left = y < height // 2, x < width // 2
+        pixels.append(0 if top and left else 1 if top else 2 if left else 200)
+offset = 14 + 40 + len(palette)
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 2835, 2835, 2, 0)
+with open(path("bad-palette-index.bmp"), "wb") as f:
+    f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels)
+
+# The quadrants as a 4-bit run-length BMP: each row a literal group of four pixels, then runs,
+# rows ended by end-of-line codes and the picture by its end code.
+palette = bytes((0, 0, 255, 0)) + bytes((0, 255, 0, 0)) + bytes((255, 0, 0, 0)) + bytes((255, 255, 255, 0))
+runs = bytearray()
+for y in range(height - 1, -1, -1):
+    left, right = (0, 1) if y < height // 2 else (2, 3)
+    runs += bytes((0, 4, left << 4 | left, left << 4 | left))  # four pixels as they are
+    runs += bytes((28, left << 4 | left, 32, right << 4 | right, 0, 0))
+runs += b"\x00\x01"
+offset = 14 + 40 + len(palette)
+info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 2, len(runs), 2835, 2835, 4, 0)
+with open(path("rle4.bmp"), "wb") as f:
+    f.write(b"BM" + struct.pack("<IHHI", offset + len(runs), 0, 0, offset) + info + palette + runs)

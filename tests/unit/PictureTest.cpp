@@ -274,6 +274,85 @@ TEST(ComposeCell, CopiesClipAndTilesRepeatFromTheCorner)
 
 namespace {
 
+// Colour-table BMPs are decoded here, every pixel exactly: both run-length codings, and runs
+// going on past the last row, which are dropped.
+TEST(PaletteBmp, RunLengthPicturesShowTheirQuadrantsExactly)
+{
+    for (const char* name : {"rle.bmp", "rle4.bmp", "rle-overrun.bmp"}) {
+        SCOPED_TRACE(name);
+        const auto data = ReadFixture(name);
+        const auto decoder = OpenPaletteBmp(Of(data));
+        ASSERT_TRUE(decoder);
+        Pixels p;
+        ASSERT_TRUE(Render(*decoder, decoder->StoredSize(), p));
+        ASSERT_EQ(p.size, (Size{64, 48}));
+        for (uint32_t y = 0; y < 48; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+                ASSERT_EQ(p.Row(y)[x], y < 24 ? (x < 32 ? kRed : kLime) : (x < 32 ? kBlue : kWhite))
+                    << "at " << x << ", " << y;
+    }
+}
+
+TEST(PaletteBmp, IndexesBeyondTheColourTableAreBlack)
+{
+    const auto data = ReadFixture("bad-palette-index.bmp");
+    const auto decoder = OpenPaletteBmp(Of(data));
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(decoder->BitsPerPixel(), 8u);
+    Pixels p;
+    ASSERT_TRUE(Render(*decoder, decoder->StoredSize(), p));
+    constexpr uint32_t kBlack = 0xFF000000;
+    EXPECT_EQ(p.Row(10)[10], kRed);
+    EXPECT_EQ(p.Row(10)[50], kLime);
+    EXPECT_EQ(p.Row(40)[10], kBlack);
+    EXPECT_EQ(p.Row(40)[50], kBlack);
+}
+
+// A run-length file cut short shows the rows it holds (the bottom ones: rows are stored from the
+// bottom) and leaves the others transparent, for the desktop colour.
+TEST(PaletteBmp, CutRunsShowTheRowsTheyReachAndNothingElse)
+{
+    for (const char* name : {"rle.bmp", "rle4.bmp"}) {
+        SCOPED_TRACE(name);
+        auto data = ReadFixture(name);
+        const uint32_t offset = data[10] | data[11] << 8 | data[12] << 16 | uint32_t{data[13]} << 24;
+        data.resize(offset + (data.size() - offset) / 2);
+        const auto decoder = OpenPaletteBmp(Of(data));
+        ASSERT_TRUE(decoder);
+        Pixels p;
+        ASSERT_TRUE(Render(*decoder, decoder->StoredSize(), p));
+        EXPECT_EQ(p.Row(2)[10], 0u) << "a row past the data holds something";
+        EXPECT_EQ(p.Row(2)[50], 0u);
+        EXPECT_EQ(p.Row(45)[10], kBlue);
+        EXPECT_EQ(p.Row(45)[50], kWhite);
+    }
+}
+
+// Runs that jump or reach past the picture's edges, and codes cut in the middle, draw nothing
+// outside the picture and nothing but palette colours.
+TEST(PaletteBmp, RunsPastTheEdgesAreDropped)
+{
+    auto data = ReadFixture("rle.bmp");
+    const uint32_t offset = data[10] | data[11] << 8 | data[12] << 16 | uint32_t{data[13]} << 24;
+    data.resize(offset);
+    const uint8_t runs[] = {255, 0,       // a run longer than the row
+                            0,   2, 250, 3, // a move far to the right
+                            5,   0,       // dropped: outside
+                            0,   0,       // next row
+                            0,   200, 0}; // a literal group cut after its first pixel by the end of the file
+    data.insert(data.end(), std::begin(runs), std::end(runs));
+    const auto decoder = OpenPaletteBmp(Of(data));
+    ASSERT_TRUE(decoder);
+    Pixels p;
+    ASSERT_TRUE(Render(*decoder, decoder->StoredSize(), p));
+    const uint32_t first = p.Row(47)[0];
+    EXPECT_EQ(first >> 24, 0xFFu);
+    // The bottom row from the long run, and the literal's one pixel four rows up; nothing else.
+    for (uint32_t y = 0; y < 48; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            ASSERT_EQ(p.Row(y)[x], y == 47 || (y == 43 && x == 0) ? first : 0u) << "at " << x << ", " << y;
+}
+
 TEST(PictureDecoders, BitsPerPixelAsStored)
 {
     const std::pair<const char*, uint32_t> cases[] = {{"quadrants.jpg", 24}, {"gray.jpg", 8},   {"cmyk.jpg", 32},

@@ -11,16 +11,16 @@ using namespace wallpaper;
 namespace {
 
 // The indexes one application shows for `cells` cells.
-std::vector<int> Pick(int mode, PickContext context, int cells, RandomSource& random)
+std::vector<int> Pick(int mode, PickContext context, int cells, RandomSource& random, const Readable& readable = {})
 {
     std::vector<int> shown;
-    const auto first = PickFirstIndex(mode, context, random);
+    const auto first = PickFirstIndex(mode, context, random, readable);
     if (!first)
         return shown;
     int running = *first;
     shown.push_back(running);
     for (int cell = 1; cell < cells; ++cell) {
-        running = PickNextIndex(mode, running, context.count, random);
+        running = PickNextIndex(mode, running, context.count, random, readable);
         shown.push_back(running);
     }
     return shown;
@@ -76,6 +76,55 @@ TEST(QueuePicking, EmptyQueuePicksNothing)
         SCOPED_TRACE(mode);
         EXPECT_FALSE(PickFirstIndex(mode, {0, 5, 0, 100}, random).has_value());
     }
+}
+
+// Entries that cannot be shown are passed over in queue order, in every mode, and a queue of
+// only such entries shows nothing, as an empty one.
+TEST(QueuePicking, UnreadableEntriesAreLeftOutOfTheRotation)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        PickContext context;
+        std::vector<int> unreadable;
+        int cells;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"sequential skips the next entry", kSequential, {4, 0, 0, 0}, {1}, 3, {2, 3, 0}},
+        {"sequential wraps past unreadable ends", kSequential, {4, 1, 0, 0}, {2, 3}, 3, {0, 1, 0}},
+        {"selected unreadable starts at the next", kSelectedEntry, {4, 0, 2, 0}, {2}, 2, {3, 0}},
+        {"one readable entry fills every cell", kSequential, {3, 0, 0, 0}, {0, 2}, 3, {1, 1, 1}},
+        {"all unreadable shows nothing", kSequential, {3, 0, 0, 0}, {0, 1, 2}, 2, {}},
+        {"all unreadable, selected mode", kSelectedEntry, {2, 0, 1, 0}, {0, 1}, 1, {}},
+        {"all unreadable, random mode", kRandom, {2, 0, 0, 7}, {0, 1}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> unreadable = c.unreadable;
+        const Readable readable = [unreadable](int index) {
+            for (int u : unreadable)
+                if (u == index)
+                    return false;
+            return true;
+        };
+        MsvcrtRandom random;
+        EXPECT_EQ(Pick(c.mode, c.context, c.cells, random, readable), c.shown);
+    }
+}
+
+TEST(QueuePicking, RandomDrawOfAnUnreadableEntryTakesTheNextReadable)
+{
+    // Draw the same values as the rule does, then expect each unreadable draw moved on by one.
+    MsvcrtRandom expected;
+    expected.Seed(1234567);
+    std::vector<int> shown;
+    for (int i = 0; i < 8; ++i) {
+        const int drawn = expected.Next() % 5;
+        shown.push_back(drawn == 3 ? 4 : drawn);
+    }
+    MsvcrtRandom random;
+    EXPECT_EQ(Pick(kRandom, {5, 0, 0, 1234567}, 8, random, [](int index) { return index != 3; }), shown);
 }
 
 TEST(QueuePicking, DefaultPlacement)

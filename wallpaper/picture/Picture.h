@@ -53,6 +53,7 @@ std::unique_ptr<Decoder> OpenJpeg(Bytes bytes);
 std::unique_ptr<Decoder> OpenPng(Bytes bytes);
 std::unique_ptr<Decoder> OpenWebp(Bytes bytes);
 std::unique_ptr<Decoder> OpenTiffJpeg(Bytes bytes); // TIFF with JPEG pieces only
+std::unique_ptr<Decoder> OpenPaletteBmp(Bytes bytes); // BMP of 1, 4 or 8 bits, uncompressed or RLE
 // Whichever of the above recognises the bytes by their signature; nothing for other formats.
 std::unique_ptr<Decoder> OpenPortable(Bytes bytes);
 

@@ -1,7 +1,6 @@
 #include "wallpaper/picture/Resampler.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace picture {
 
@@ -16,17 +15,20 @@ BoxResampler::Shares BoxResampler::MakeShares(uint32_t source, uint32_t target)
     Shares result;
     result.first.reserve(size_t{source} + 1);
     result.lastSource.assign(target, 0);
-    const double scale = static_cast<double>(target) / source;
+    // Source edges on the target's axis in fixed point; rounding each edge once makes the shares
+    // of every target pixel telescope to exactly kOne.
+    auto edge = [source, target](uint32_t i) {
+        return static_cast<uint64_t>((static_cast<uint64_t>(i) * target * kOne * 2 + source) / (2 * uint64_t{source}));
+    };
     for (uint32_t i = 0; i < source; ++i) {
         result.first.push_back(static_cast<uint32_t>(result.shares.size()));
-        const double begin = i * scale;
-        const double end = (i + 1) * scale;
-        uint32_t t = static_cast<uint32_t>(begin);
-        for (; t < target && t < end; ++t) {
-            const double covered = std::min<double>(end, t + 1.0) - std::max<double>(begin, t);
-            if (covered <= 1e-9)
+        const uint64_t begin = edge(i);
+        const uint64_t end = edge(i + 1);
+        for (uint64_t t = begin / kOne; t < target && t * kOne < end; ++t) {
+            const uint64_t covered = std::min<uint64_t>(end, (t + 1) * kOne) - std::max<uint64_t>(begin, t * kOne);
+            if (covered == 0)
                 continue;
-            result.shares.push_back({t, static_cast<float>(covered)});
+            result.shares.push_back({static_cast<uint32_t>(t), static_cast<uint32_t>(covered)});
             result.lastSource[t] = i;
         }
     }
@@ -43,39 +45,43 @@ void BoxResampler::Begin(Size decoded)
         return;
     m_columns = MakeShares(decoded.width, m_target.width);
     m_rows = MakeShares(decoded.height, m_target.height);
-    m_line.assign(size_t{m_target.width} * 4, 0.0f);
+    m_line.assign(size_t{m_target.width} * 4, 0);
 }
 
 void BoxResampler::Row(uint32_t y, const uint32_t* pixels)
 {
     if (y >= m_source.height || m_target.Empty() || m_columns.first.empty())
         return;
-    std::fill(m_line.begin(), m_line.end(), 0.0f);
+    std::fill(m_line.begin(), m_line.end(), 0u);
+    const uint32_t* first = m_columns.first.data();
+    const Share* shares = m_columns.shares.data();
+    uint32_t* line = m_line.data();
     for (uint32_t x = 0; x < m_source.width; ++x) {
         const uint32_t p = pixels[x];
-        const float b = static_cast<float>(p & 0xFF);
-        const float g = static_cast<float>((p >> 8) & 0xFF);
-        const float r = static_cast<float>((p >> 16) & 0xFF);
-        const float a = static_cast<float>(p >> 24);
-        for (uint32_t s = m_columns.first[x]; s < m_columns.first[x + 1]; ++s) {
-            const Share& share = m_columns.shares[s];
-            float* out = &m_line[size_t{share.target} * 4];
+        const uint32_t b = p & 0xFF;
+        const uint32_t g = (p >> 8) & 0xFF;
+        const uint32_t r = (p >> 16) & 0xFF;
+        const uint32_t a = p >> 24;
+        for (uint32_t s = first[x]; s < first[x + 1]; ++s) {
+            const Share& share = shares[s];
+            uint32_t* out = line + size_t{share.target} * 4;
             out[0] += b * share.weight;
             out[1] += g * share.weight;
             out[2] += r * share.weight;
             out[3] += a * share.weight;
         }
     }
-    const size_t lineFloats = m_line.size();
+    const size_t lineSums = m_line.size();
     for (uint32_t s = m_rows.first[y]; s < m_rows.first[y + 1]; ++s) {
         const Share& share = m_rows.shares[s];
         if (share.target < m_firstOpen)
             continue;
         while (m_firstOpen + m_open.size() <= share.target)
-            m_open.emplace_back(lineFloats, 0.0f);
-        std::vector<float>& accumulator = m_open[share.target - m_firstOpen];
-        for (size_t i = 0; i < lineFloats; ++i)
-            accumulator[i] += m_line[i] * share.weight;
+            m_open.emplace_back(lineSums, 0u);
+        uint32_t* accumulator = m_open[share.target - m_firstOpen].data();
+        const uint32_t weight = share.weight;
+        for (size_t i = 0; i < lineSums; ++i)
+            accumulator[i] += line[i] * weight;
     }
     // Target rows whose last source row this was are done.
     while (!m_open.empty() && m_rows.lastSource[m_firstOpen] <= y)
@@ -84,12 +90,13 @@ void BoxResampler::Row(uint32_t y, const uint32_t* pixels)
 
 void BoxResampler::Complete(uint32_t targetRow)
 {
-    const std::vector<float>& accumulator = m_open.front();
+    const uint32_t* accumulator = m_open.front().data();
     uint32_t* out = m_out.Row(targetRow);
+    constexpr uint32_t kShift = 2 * kWeightBits;
+    constexpr uint32_t kHalf = 1u << (kShift - 1);
     for (uint32_t x = 0; x < m_target.width; ++x) {
-        const float* c = &accumulator[size_t{x} * 4];
-        // Rounded by adding a half and truncating: lround per channel costs more than the rest.
-        auto byte = [](float v) { return static_cast<uint32_t>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f); };
+        const uint32_t* c = accumulator + size_t{x} * 4;
+        auto byte = [](uint32_t v) { return std::min<uint32_t>((v + kHalf) >> kShift, 255); };
         const uint32_t a = byte(c[3]);
         const uint32_t r = std::min(byte(c[2]), a);
         const uint32_t g = std::min(byte(c[1]), a);

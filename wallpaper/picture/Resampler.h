@@ -23,9 +23,14 @@ public:
     Pixels Finish();
 
 private:
+    // Weights are fixed-point fractions of one target pixel, kOne for the whole of it; the shares
+    // of one target pixel add up to exactly kOne, so that a row of 255s sums to 255 * kOne * kOne
+    // after both passes, which still fits 32 bits.
+    static constexpr uint32_t kWeightBits = 12;
+    static constexpr uint32_t kOne = 1u << kWeightBits;
     struct Share {
         uint32_t target;
-        float weight;
+        uint32_t weight;
     };
     // For each source index, the target indices it covers and how much of each (in target units).
     struct Shares {
@@ -40,8 +45,8 @@ private:
     Size m_source;
     Shares m_columns;
     Shares m_rows;
-    std::vector<float> m_line;             // one source row resampled across, 4 floats a pixel
-    std::vector<std::vector<float>> m_open; // accumulators of target rows from m_firstOpen on
+    std::vector<uint32_t> m_line;             // one source row resampled across, 4 sums a pixel
+    std::vector<std::vector<uint32_t>> m_open; // accumulators of target rows from m_firstOpen on
     uint32_t m_firstOpen = 0;
     Pixels m_out;
 };

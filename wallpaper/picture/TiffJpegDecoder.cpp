@@ -1,6 +1,7 @@
 // TIFF whose strips or tiles are JPEG pieces (compression 7), which the platform's TIFF reader
 // does not decode: each piece completed with the shared tables and decoded through libjpeg, the
 // rows handed on in order. Every other TIFF goes to the platform.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -100,18 +101,21 @@ public:
         : m_left(left), m_top(top), m_width(width), m_rows(rows), m_band(band), m_bandWidth(bandWidth)
     {
     }
-    void Begin(Size) override {}
+    // A piece's JPEG may be narrower than the piece the TIFF names: only its own pixels are copied.
+    void Begin(Size decoded) override { m_decodedWidth = decoded.width; }
     void Row(uint32_t y, const uint32_t* pixels) override
     {
         if (y >= m_rows)
             return;
-        std::memcpy(&m_band[(size_t{m_top} + y) * m_bandWidth + m_left], pixels, size_t{m_width} * 4);
+        const size_t width = std::min(m_width, m_decodedWidth);
+        std::memcpy(&m_band[(size_t{m_top} + y) * m_bandWidth + m_left], pixels, width * 4);
         ++delivered;
     }
     uint32_t delivered = 0;
 
 private:
     uint32_t m_left, m_top, m_width, m_rows;
+    uint32_t m_decodedWidth = 0;
     std::vector<uint32_t>& m_band;
     uint32_t m_bandWidth;
 };

@@ -126,6 +126,8 @@ std::unique_ptr<Decoder> OpenPortable(Bytes bytes)
         return decoder;
     if (auto decoder = OpenTiffJpeg(bytes))
         return decoder;
+    if (auto decoder = OpenPaletteBmp(bytes))
+        return decoder;
     return OpenWebp(bytes);
 }
 
