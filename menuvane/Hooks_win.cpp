@@ -110,7 +110,7 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
 
     // The slot is made whenever the items may be added, whether or not "Tray me" shows; a window
     // that gets no slot (all are taken) gets no item that could not work.
-    const TraySlot* slot = FindOrMakeTraySlot(window);
+    const bool slot = FindOrMakeTraySlot(window);
     if (slot && ReadConfigDword(menuvane::kDisplayTrayMeValue, 0) == 1) {
         char trayText[menuvane::kConfigTextBytes + 1];
         ReadConfigString(menuvane::kTrayTextValue, menuvane::kDefaultTrayText, trayText, sizeof(trayText));
@@ -120,10 +120,8 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
 
 void OnIconPressed(HWND window)
 {
-    if (!IsWindowOfThisProcess(window))
-        return;
-    if (TraySlot* slot = FindTraySlot(window))
-        RestoreFromIcon(slot);
+    if (IsWindowOfThisProcess(window))
+        RestoreFromIcon(window);
 }
 
 void ToggleTopmost(HWND window)
@@ -168,10 +166,8 @@ void OnSystemCommand(HWND window, UINT command)
 {
     if (command < kFirstRegisteredMessage || !IsWindowOfThisProcess(window))
         return;
-    if (command == g_trayCommand) {
-        if (TraySlot* slot = FindTraySlot(window))
-            HideBehindIcon(slot);
-    }
+    if (command == g_trayCommand)
+        HideBehindIcon(window);
     if (command == g_topmostCommand)
         ToggleTopmost(window);
     for (int i = 0; i < g_monitorCount; ++i) {
@@ -207,6 +203,10 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
         } else if (sent.message == WM_INITMENUPOPUP) {
             if (HIWORD(sent.lParam) == 1)
                 OnSystemMenuOpening(sent.hwnd, reinterpret_cast<HMENU>(sent.wParam));
+        } else if (sent.message == WM_NCDESTROY) {
+            // The last message a window gets: its slot is free for the next one. Only windows of
+            // this process have slots here.
+            ForgetTraySlot(sent.hwnd);
         } else if (sent.message >= kFirstRegisteredMessage) {
             OnRegisteredMessage(sent);
         }
