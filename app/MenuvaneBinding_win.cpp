@@ -2,6 +2,7 @@
 #include "app/MenuvaneBinding.h"
 
 #include "menuvane/HostCommandLine.h"
+#include "menuvane/HostInstance.h"
 #include "menuvane/MenuvaneHostNames.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool MenuvaneHost::Start(HWND owner, const std::wstring& program)
     Stop();
     if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
-    if (platform::UniqueHandle running{OpenMutexW(SYNCHRONIZE, FALSE, menuvane::kHostMutexName)})
+    if (menuvane::HostProgramRuns(program))
         return false;
 
     // The host inherits the two events; nothing else of Quillon's is inheritable.
