@@ -95,7 +95,7 @@ BOOL CBrindleDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_menuvane.Bind(m_hWnd);
+    m_menuvane.FollowSwitches(m_hWnd);
     TranslateMainDialog();
 
     m_rowsSpin.Send(UDM_SETRANGE32, 1, 20);

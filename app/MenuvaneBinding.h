@@ -27,6 +27,18 @@ inline constexpr char kClearHookExport[] = "ClearHook";
 // Whether this 32-bit process runs on 64-bit Windows.
 bool RunsUnderWow64();
 
+// Whether any of the three items is switched on ("DisplayVisible", "DisplayMonitor" or
+// "DisplayTrayMe" is 1, as Menuvane reads them): with all three off Quillon installs no hooks, so
+// that Menuvane is loaded into no other program.
+bool MenuvaneItemsWanted();
+
+// "MenuvaneExclude" as stored, whatever its length (empty when missing), so that the options can
+// show even a list that Menuvane ignores.
+std::wstring ReadMenuvaneExclusionList();
+// Stores "MenuvaneExclude" and tells every hooked program, which reads it again. The news is
+// posted, so that a busy program holds nobody up.
+void StoreMenuvaneExclusionList(const std::wstring& list);
+
 // Menuvane64Host.exe, started for one owner and stopped again.
 class MenuvaneHost {
 public:
@@ -67,6 +79,9 @@ public:
     // may be gone by now), on the hook thread, then ends that thread and frees the library. Meanwhile this thread answers the
     // messages sent to its windows, since ClearHook has every window show what it hid.
     void Unbind();
+    // Binds when the items are wanted and unbinds when they are not, as the registry says now;
+    // nothing changes while the binding already follows it.
+    void FollowSwitches(HWND owner);
 
     bool IsLoaded() const { return m_hHookLibrary.IsValid(); }
     // The thread that calls the exports, 0 while there is none.

@@ -1,9 +1,12 @@
 // Loading Menuvane and calling its two exports from the binding's hook thread.
 #include "app/MenuvaneBinding.h"
 
+#include "app/ConfigKeys.h"
+#include "app/Registry.h"
 #include "menuvane/HostCommandLine.h"
 #include "menuvane/HostInstance.h"
 #include "menuvane/MenuvaneHostNames.h"
+#include "menuvane/MenuvaneNames.h"
 
 namespace {
 
@@ -56,6 +59,38 @@ bool RunsUnderWow64()
 {
     BOOL wow64 = FALSE;
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+bool MenuvaneItemsWanted()
+{
+    for (const wchar_t* name : {config::kDisplayVisible, config::kDisplayMonitor, config::kDisplayTrayMe}) {
+        if (ReadRegistryDword(config::kConfigurationKey, name, 0, HKEY_CURRENT_USER) == 1)
+            return true;
+    }
+    return false;
+}
+
+std::wstring ReadMenuvaneExclusionList()
+{
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kMenuvaneExclude, RRF_RT_REG_SZ, nullptr,
+                     nullptr, &size) != ERROR_SUCCESS ||
+        size < sizeof(wchar_t))
+        return {};
+    std::wstring list(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kMenuvaneExclude, RRF_RT_REG_SZ, nullptr,
+                     list.data(), &size) != ERROR_SUCCESS)
+        return {};
+    list.resize(wcsnlen(list.c_str(), list.size()));
+    return list;
+}
+
+void StoreMenuvaneExclusionList(const std::wstring& list)
+{
+    WriteRegistryString(config::kConfigurationKey, config::kMenuvaneExclude, list, HKEY_CURRENT_USER);
+    const UINT message = RegisterWindowMessageA(menuvane::kExclusionMessageName);
+    if (message)
+        PostMessageW(HWND_BROADCAST, message, 0, 0);
 }
 
 bool MenuvaneHost::Start(HWND owner, const std::wstring& program)
@@ -158,6 +193,15 @@ void MenuvaneBinding::Unbind()
 {
     m_host.Stop();
     UnbindLibrary();
+}
+
+void MenuvaneBinding::FollowSwitches(HWND owner)
+{
+    const bool wanted = MenuvaneItemsWanted();
+    if (wanted && !IsLoaded())
+        Bind(owner);
+    else if (!wanted && IsLoaded())
+        Unbind();
 }
 
 void MenuvaneBinding::UnbindLibrary()

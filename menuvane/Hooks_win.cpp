@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "menuvane/ConfigReader.h"
+#include "menuvane/Exclusion.h"
 #include "menuvane/HookMonitor.h"
 #include "menuvane/MenuTexts.h"
 #include "menuvane/MenuvaneNames.h"
@@ -72,7 +73,7 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
     if (!IsMenu(popup) || !IsWindowOfThisProcess(window))
         return;
     const HMENU systemMenu = GetSystemMenu(window, FALSE);
-    if (systemMenu != popup)
+    if (systemMenu != popup || IsThisProgramExcluded())
         return;
 
     char lastText[menuvane::kConfigTextBytes];
@@ -164,7 +165,7 @@ void SendToMonitor(HWND window, const CHookMonitor& monitor)
 
 void OnSystemCommand(HWND window, UINT command)
 {
-    if (command < kFirstRegisteredMessage || !IsWindowOfThisProcess(window))
+    if (command < kFirstRegisteredMessage || !IsWindowOfThisProcess(window) || IsThisProgramExcluded())
         return;
     if (command == g_trayCommand)
         HideBehindIcon(window);
@@ -185,6 +186,9 @@ void OnRegisteredMessage(const CWPSTRUCT& sent)
     } else if (sent.message == g_restoreMessage) {
         if (IsWindowOfThisProcess(sent.hwnd))
             RestoreEveryHiddenWindow();
+    } else if (sent.message == g_exclusionMessage) {
+        if (IsWindowOfThisProcess(sent.hwnd))
+            OnExclusionListChanged();
     } else if (sent.message == g_taskbarCreatedMessage) {
         if (IsWindowOfThisProcess(sent.hwnd))
             AddIconsOfHiddenWindows();
@@ -222,6 +226,8 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam)
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
         if (message.message == WM_SYSCOMMAND)
             OnSystemCommand(message.hwnd, LOWORD(message.wParam));
+        else if (message.message >= kFirstRegisteredMessage && message.message == g_exclusionMessage)
+            OnExclusionListChanged();  // posted to every top-level window
     }
     return CallNextHookEx(g_shared.hGetMessageHook, code, wParam, lParam);
 }

@@ -37,6 +37,7 @@ extern HMODULE g_hModule;
 extern UINT g_topmostCommand;
 extern UINT g_trayCommand;
 extern UINT g_restoreMessage;
+extern UINT g_exclusionMessage;
 extern UINT g_taskbarCreatedMessage;
 // One entry per monitor counted at attach, in enumeration order: index 0 is monitor 1. An
 // entry stays null when enumeration reported fewer monitors than were counted.

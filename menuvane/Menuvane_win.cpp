@@ -18,6 +18,7 @@ HMODULE g_hModule;
 UINT g_topmostCommand;
 UINT g_trayCommand;
 UINT g_restoreMessage;
+UINT g_exclusionMessage;
 UINT g_taskbarCreatedMessage;
 CHookMonitor** g_monitors;
 int g_monitorCount;
@@ -87,6 +88,7 @@ void OnProcessAttach(HMODULE module)
     g_topmostCommand = RegisterWindowMessageA(menuvane::kTopmostMessageName);
     g_trayCommand = RegisterWindowMessageA(menuvane::kTrayMessageName);
     g_restoreMessage = RegisterWindowMessageA(menuvane::kRestoreMessageName);
+    g_exclusionMessage = RegisterWindowMessageA(menuvane::kExclusionMessageName);
     g_taskbarCreatedMessage = RegisterWindowMessageA(menuvane::kTaskbarCreatedMessageName);
 
     const int counted = GetSystemMetrics(SM_CMONITORS);

@@ -40,6 +40,8 @@ void CBrindleDlg::OnOptions()
     COptionsDialog dialog(m_runAtStartup, m_thisOrAllUsers, m_exitAfter, m_useTimer, m_timerMinutes, m_checkUpdate,
                           m_displayClock, m_displayVisible, m_displayMonitor, m_displayTrayMe, m_hWnd);
     dialog.m_language = ReadRegistryString(config::kConfigurationKey, config::kLanguage, L"", HKEY_CURRENT_USER);
+    const std::wstring excluded = ReadMenuvaneExclusionList();
+    dialog.m_excludedPrograms = excluded;
     if (dialog.DoModal() != IDOK)
         return;
 
@@ -68,6 +70,10 @@ void CBrindleDlg::OnOptions()
     WriteConfig(config::kDisplayVisible, m_displayVisible);
     WriteConfig(config::kDisplayMonitor, m_displayMonitor);
     WriteConfig(config::kDisplayTrayMe, m_displayTrayMe);
+    if (dialog.m_excludedPrograms != excluded)
+        StoreMenuvaneExclusionList(dialog.m_excludedPrograms);
+    // With all three items off no program gets the hooks; one switched on hooks them at once.
+    m_menuvane.FollowSwitches(m_hWnd);
 
     // The entry may have been in either hive; it is written afresh into the chosen one.
     DeleteRegistryEntry(config::kRunKey, config::kRunValue, L"", HKEY_LOCAL_MACHINE);

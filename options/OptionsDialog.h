@@ -27,6 +27,8 @@ public:
     int32_t m_displayMonitor;
     int32_t m_displayTrayMe;
     std::wstring m_language;
+    // "MenuvaneExclude" as stored; the excluded programs dialog changes it.
+    std::wstring m_excludedPrograms;
 
 protected:
     BOOL OnInitDialog() override;
@@ -38,6 +40,7 @@ private:
     void OnChangeEvery();
     void OnExitAfter();
     void OnOkButton();
+    void OnExcludedPrograms();
     void FillLanguageList();
     std::wstring ChosenLanguage() const;
     bool Checked(int id) const;

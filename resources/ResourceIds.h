@@ -5,6 +5,7 @@
 /* Dialog templates and menus */
 #define IDD_BRINDLE_DIALOG 102
 #define IDD_OPTIONS_DIALOG 119
+#define IDD_EXCLUDED_PROGRAMS 190
 #define IDR_TRAY_MENU 110
 
 /* Icons: the application, and one per day of the month (IDI_DAY_BASE + day) */
@@ -55,6 +56,7 @@
 #define IDS_TRAY_ME 179
 #define IDS_SEND_TO_MONITOR 180
 #define IDS_DAY_NAMES 181
+#define IDS_EXCLUDED_INVALID 191
 
 /* Controls of the main dialog */
 #define IDC_START_X 1001
@@ -129,3 +131,8 @@
 #define IDC_EXIT_AFTER 1067
 #define IDC_LANGUAGE 1310
 #define IDC_LANGUAGE_LABEL 1311
+#define IDC_EXCLUDED_PROGRAMS 1320
+
+/* Controls of the excluded programs dialog */
+#define IDC_EXCLUDED_LABEL 1321
+#define IDC_EXCLUDED_LIST 1322
