@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include "app/AppGlobals.h"
 #include "platform/App.h"
 
 class CBrindleApp : public platform::CApp {

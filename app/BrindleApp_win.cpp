@@ -2,33 +2,23 @@
 #include "app/BrindleApp.h"
 
 #include <commctrl.h>
-#include <objbase.h>
-// GDI+ is used through its flat start-up interface only here.
-#include <gdiplus.h>
 
 #include "app/BrindleDlg.h"
+#include "platform/Sessions.h"
 
 BOOL CBrindleApp::InitInstance()
 {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    Gdiplus::GdiplusStartupInput gdiplusInput;
-    ULONG_PTR gdiplusToken = 0;
-    Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
-
+    // The dialog goes before the sessions close: it holds COM objects and GDI+ images.
+    const platform::ComSession com;
+    const platform::GdiplusSession gdiplus;
     InitFramework();
-    g_hInstance = Instance();
 
-    {
-        CBrindleDlg dialog;
-        m_pMainWnd = &dialog;
-        dialog.DoModal();
-        m_pMainWnd = nullptr;
-    }
-
-    Gdiplus::GdiplusShutdown(gdiplusToken);
-    CoUninitialize();
+    CBrindleDlg dialog;
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
     return FALSE;
 }
 

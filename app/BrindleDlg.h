@@ -15,10 +15,13 @@
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
+#include "settings/Settings.h"
+#include "wallpaper/Queue.h"
 
-class CCalendar;
 class CClock;
-struct IActiveDesktop;
+namespace wallpaper {
+class CWallpaperService;
+}
 
 
 class CBrindleDlg : public platform::CDialog {
@@ -68,7 +71,8 @@ private:
 
     // Queue (its model and persistence).
     void LoadQueue();
-    void SaveQueueSection();
+    void SaveQueue();
+    void DrawQueueList();
 
     // Queue editor and folder tree.
     void SetUpFolderTree();
@@ -90,7 +94,8 @@ private:
 
     // Previews and pickers.
     void OnPaint();
-    void PreviewPicture(const PreviewControls& controls, const std::wstring& folder);
+    void PreviewPicture(const PreviewControls& controls);
+    std::wstring PreviewedPath(const PreviewControls& controls, int item) const;
     void PreviewQueuedPicture();
     void PreviewFolderPicture();
     void DrawFontSample();
@@ -112,37 +117,17 @@ private:
     // Options.
     void OnOptions();
 
-    // Settings held between a load and a save.
-    std::wstring m_fontName;
-    int32_t m_textSize = 0;
-    COLORREF m_textColor = 0;
-    COLORREF m_backColor = 0;
-    int32_t m_nbRows = 0;
-    int32_t m_nbCols = 0;
-    uint32_t m_startX = 0;
-    uint32_t m_startY = 0;
-    int32_t m_transparency = 0;
-    int32_t m_transparentBack = 0;
-    int32_t m_weekStartsOnSunday = 0;
-    int32_t m_calendarEnabled = 0;
-    std::wstring m_lastPath;
-    int32_t m_currentImage = 0;
-    int32_t m_runAtStartup = 0;
-    int32_t m_thisOrAllUsers = 0;
-    int32_t m_exitAfter = 0;
-    int32_t m_useTimer = 0;
-    int32_t m_timerMinutes = 0;
-    int32_t m_checkUpdate = 0;
-    int32_t m_displayClock = 0;
-    int32_t m_displayVisible = 0;
-    int32_t m_displayMonitor = 0;
-    int32_t m_displayTrayMe = 0;
+    // The settings as the dialog edits them: its data exchange fills and reads them.
+    settings::Settings m_settings;
+    // The calendar as last loaded or saved, which the applications show: edits count once saved.
+    settings::CalendarSettings m_savedCalendar;
+    // The queue the list box is drawn from.
+    wallpaper::Queue m_queue;
     std::wstring m_exeDir;
 
     platform::UniqueIcon m_hIcon;
-    std::unique_ptr<CCalendar> m_pCalendar;
+    std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;
     std::unique_ptr<CClock> m_pClock;
-    IActiveDesktop* m_pActiveDesktop = nullptr;
     NOTIFYICONDATAW m_trayIconData{};
     RECT m_restoreRect{};
     bool m_parkedOnce = false;

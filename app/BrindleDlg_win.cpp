@@ -3,51 +3,25 @@
 #include "app/BrindleDlg.h"
 
 #include <commctrl.h>
-#include <wininet.h> // before shlobj.h, which declares IActiveDesktop only after it
-#include <shlobj.h>
 
-#include "app/ConfigKeys.h"
+#include <ctime>
+
 #include "app/MidnightDelay.h"
-#include "app/Registry.h"
 #include "app/StartupRules.h"
 #include "calendar/Calendar.h"
 #include "clock/Clock.h"
 #include "platform/App.h"
+#include "platform/LocalTime.h"
+#include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
+#include "settings/SettingsStore.h"
 #include "translation/Translator.h"
 #include "updater/AutoUpdater.h"
 #include "updater/UpdateServer.h"
+#include "wallpaper/WallpaperService.h"
 
 namespace {
-
-// The shell's active-desktop object, the first way to set the wallpaper.
-constexpr CLSID kClsidActiveDesktop = {0x75048700, 0xEF1F, 0x11D0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
-constexpr IID kIidActiveDesktop = {0xF490EB00, 0x1240, 0x11D1, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
-
-int32_t ReadConfigDword(const wchar_t* name, int32_t defaultValue)
-{
-    return ReadRegistryDword(config::kConfigurationKey, name, defaultValue, HKEY_CURRENT_USER);
-}
-
-void WriteConfigDword(const wchar_t* name, int32_t value)
-{
-    WriteRegistryDword(config::kConfigurationKey, name, value, HKEY_CURRENT_USER);
-}
-
-// The folder of a path up to and including its last backslash; empty without one.
-std::wstring FolderOf(const std::wstring& path)
-{
-    const size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
-
-std::wstring ProgramPath()
-{
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
-}
 
 // The shell broadcasts this when its taskbar is created anew.
 UINT TaskbarCreatedMessage()
@@ -68,12 +42,8 @@ CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
     m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     // The dialog's window does not exist yet; the owner is given at initialisation.
-    m_pCalendar = std::make_unique<CCalendar>(nullptr);
+    m_wallpaper = std::make_unique<wallpaper::CWallpaperService>();
     m_pClock = std::make_unique<CClock>();
-    void* activeDesktop = nullptr;
-    if (SUCCEEDED(CoCreateInstance(kClsidActiveDesktop, nullptr, CLSCTX_INPROC_SERVER,
-                                   kIidActiveDesktop, &activeDesktop)))
-        m_pActiveDesktop = static_cast<IActiveDesktop*>(activeDesktop);
     m_desktopShown = 1;
     m_rotationTimerId = 0;
 }
@@ -81,13 +51,9 @@ CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
 CBrindleDlg::~CBrindleDlg()
 {
     m_menuvane.Unbind();
-    m_pCalendar.reset();
+    m_wallpaper.reset();
     m_pClock.reset();
     Shell_NotifyIconW(NIM_DELETE, &m_trayIconData);
-    if (m_pActiveDesktop) {
-        m_pActiveDesktop->Release();
-        m_pActiveDesktop = nullptr;
-    }
     m_treeImages.Reset();
 }
 
@@ -95,18 +61,19 @@ BOOL CBrindleDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_menuvane.FollowSwitches(m_hWnd);
+    const settings::DisplaySettings display = settings::LoadDisplay();
+    m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
     TranslateMainDialog();
 
     m_rowsSpin.Send(UDM_SETRANGE32, 1, 20);
     m_colsSpin.Send(UDM_SETRANGE32, 1, 20);
 
-    m_pCalendar->SetOwner(m_hWnd);
+    m_wallpaper->SetOwner(m_hWnd);
     m_pClock->CreateClock();
 
     const std::wstring commandLine =
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
-    m_exeDir = FolderOf(ProgramPath());
+    m_exeDir = platform::ProgramFolder();
 
     SetButtonBitmap(m_moveUpButton, IDB_UP_GREY);
     SetButtonBitmap(m_moveDownButton, IDB_DOWN_GREY);
@@ -117,31 +84,29 @@ BOOL CBrindleDlg::OnInitDialog()
     StartRotation();
     ArmMidnightTimer();
 
-    m_checkUpdate = ReadConfigDword(config::kUpdate, 0);
-    m_displayClock = ReadConfigDword(config::kDisplayClock, 0);
-    m_displayVisible = ReadConfigDword(config::kDisplayVisible, 0);
-    m_displayMonitor = ReadConfigDword(config::kDisplayMonitor, 0);
-    m_displayTrayMe = ReadConfigDword(config::kDisplayTrayMe, 0);
+    m_settings.update = settings::LoadUpdate();
+    m_settings.clock.shown = settings::LoadClockShown();
+    m_settings.display = settings::LoadDisplay();
 
     HWND transparency = GetDlgItem(IDC_TRANSPARENCY);
     ::SendMessageW(transparency, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
-    ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_transparency);
+    ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_settings.calendar.transparency);
 
     AddTrayIcon();
     RunUpdateCheck();
     SetUpFolderTree();
-    OpenTreeAlongPath(m_lastPath);
+    OpenTreeAlongPath(m_settings.grid.lastPath);
     return TRUE;
 }
 
 void CBrindleDlg::DecideOpeningState(const std::wstring& commandLine)
 {
-    if (ReadConfigDword(config::kRunAtStartup, config::kFirstRunMarker) == config::kFirstRunMarker) {
+    if (m_settings.startup.firstRun) {
         Post(WM_OPENOPTIONS);
         return;
     }
     if (app::IsNoExitSwitch(platform::ToU16(commandLine))) {
-        m_exitAfter = 0;
+        m_settings.startup.exitAfter = 0;
         return;
     }
     Post(WM_PARKTOTRAY);
@@ -154,10 +119,30 @@ int CBrindleDlg::RandomizeMode() const
 
 void CBrindleDlg::StartRotation()
 {
-    if (m_useTimer == 1 && m_timerMinutes > 0)
-        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, app::RotationPeriodMilliseconds(m_timerMinutes), nullptr);
+    if (m_settings.startup.useTimer == 1 && m_settings.startup.timerMinutes > 0)
+        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, app::RotationPeriodMilliseconds(m_settings.startup.timerMinutes), nullptr);
     else
         ApplyWallpaper(RandomizeMode());
+}
+
+void CBrindleDlg::ApplyWallpaper(int mode)
+{
+    const platform::LocalDateTime today = platform::CurrentLocalTime();
+    m_lastApplicationDay = (today.year * 100 + today.month) * 100 + today.day;
+
+    settings::Settings shown = m_settings;
+    shown.calendar = m_savedCalendar;
+    wallpaper::RuntimeRandom random;
+    const int selected = static_cast<int>(m_queueList.Send(LB_GETCARETINDEX));
+    const wallpaper::CWallpaperService::Application application =
+        m_wallpaper->Apply(shown, m_queue, mode, selected, random);
+    if (application.first) {
+        m_queue.SetCurrent(*application.first);
+        settings::SaveCurrentImage(*application.first);
+    }
+
+    if (m_settings.startup.exitAfter == 1)
+        Send(WM_CLOSE);
 }
 
 void CBrindleDlg::AddTrayIcon()
@@ -171,12 +156,12 @@ void CBrindleDlg::AddTrayIcon()
     m_trayIconData.hIcon = m_hIcon.Get();
     lstrcpynW(m_trayIconData.szTip, L"Brindle", 64);
     Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_pCalendar->UpdateDayIcon();
+    m_wallpaper->Composer().UpdateDayIcon();
 }
 
 void CBrindleDlg::RunUpdateCheck()
 {
-    if (m_checkUpdate != 1)
+    if (m_settings.update.checkAtStart != 1)
         return;
     CAutoUpdater updater;
     const int result = updater.CheckForUpdate(UpdateServerBaseUrl());
@@ -218,25 +203,10 @@ void CBrindleDlg::ShowResolutionAndCentre()
 
 void CBrindleDlg::LoadDialogSettings()
 {
-    m_lastPath = ReadRegistryString(config::kConfigurationKey, config::kLastPath, m_exeDir, HKEY_CURRENT_USER);
-
-    const CalendarSettings calendar = ReadCalendarSettings();
-    m_startX = static_cast<uint32_t>(calendar.startX);
-    m_startY = static_cast<uint32_t>(calendar.startY);
-    m_fontName = calendar.fontName;
-    m_textSize = calendar.textSize;
-    m_textColor = calendar.textColor;
-    m_backColor = calendar.backColor;
-    m_transparency = calendar.transparency;
-    m_transparentBack = calendar.transparentBack;
-    m_weekStartsOnSunday = calendar.weekStartsOnSunday;
-    m_calendarEnabled = calendar.enabled;
-
-    m_runAtStartup = ReadConfigDword(config::kRunAtStartup, 1);
-    m_thisOrAllUsers = ReadConfigDword(config::kThisOrAllUsers, 1);
-    m_exitAfter = ReadConfigDword(config::kExitAfter, 0);
-    m_useTimer = ReadConfigDword(config::kUseTimer, 0);
-    m_timerMinutes = ReadConfigDword(config::kTimerMinutes, 0);
+    m_settings.grid = settings::LoadGrid(m_exeDir);
+    m_settings.calendar = settings::LoadCalendar();
+    m_savedCalendar = m_settings.calendar;
+    m_settings.startup = settings::LoadStartup();
 
     ShowResolutionAndCentre();
 
@@ -251,9 +221,7 @@ void CBrindleDlg::LoadDialogSettings()
 
     m_placementCombo.EnableWindow(false);
 
-    m_randomizeCheck.Send(BM_SETCHECK, static_cast<WPARAM>(ReadConfigDword(config::kRandomize, 0)));
-    m_nbRows = ReadConfigDword(config::kNbRows, 1);
-    m_nbCols = ReadConfigDword(config::kNbCols, 1);
+    m_randomizeCheck.Send(BM_SETCHECK, static_cast<WPARAM>(m_settings.grid.randomize));
 
     UpdateData(false);
     OnCalendarEnable();
@@ -262,24 +230,12 @@ void CBrindleDlg::LoadDialogSettings()
 
 void CBrindleDlg::SaveSettings(BOOL applyWallpaper)
 {
-    SaveQueueSection();
-
-    WriteConfigDword(config::kRunAtStartup, m_runAtStartup);
-    WriteConfigDword(config::kThisOrAllUsers, m_thisOrAllUsers);
-    WriteConfigDword(config::kExitAfter, m_exitAfter);
-    WriteConfigDword(config::kUseTimer, m_useTimer);
-    WriteConfigDword(config::kTimerMinutes, m_timerMinutes);
-
-    WriteRegistryString(config::kConfigurationKey, config::kFontName, m_fontName, HKEY_CURRENT_USER);
-    WriteConfigDword(config::kTextSize, m_textSize);
-    WriteConfigDword(config::kTextColor, static_cast<int32_t>(m_textColor));
-    WriteConfigDword(config::kBackColor, static_cast<int32_t>(m_backColor));
-    WriteConfigDword(config::kTransparency, m_transparency);
-    WriteConfigDword(config::kBackgroundTransparency, m_transparentBack);
-    WriteConfigDword(config::kWeekStartOnSunday, m_weekStartsOnSunday);
-    WriteConfigDword(config::kEnableCalendar, m_calendarEnabled);
-    WriteConfigDword(config::kStartX, static_cast<int32_t>(m_startX));
-    WriteConfigDword(config::kStartY, static_cast<int32_t>(m_startY));
+    m_settings.grid.randomize = RandomizeMode();
+    settings::SaveGrid(m_settings.grid);
+    SaveQueue();
+    settings::SaveStartup(m_settings.startup);
+    settings::SaveCalendar(m_settings.calendar);
+    m_savedCalendar = m_settings.calendar;
 
     if (applyWallpaper)
         ApplyWallpaper(RandomizeMode());
@@ -302,19 +258,19 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
     dx.Control(IDC_RESOLUTION, m_resolutionText);
     dx.Control(IDC_COLOR_DEPTH, m_colorDepthText);
     dx.Control(IDC_RANDOMIZE, m_randomizeCheck);
-    dx.Text(IDC_ROWS, m_nbRows);
-    dx.Text(IDC_COLS, m_nbCols);
+    dx.Text(IDC_ROWS, m_settings.grid.rows);
+    dx.Text(IDC_COLS, m_settings.grid.columns);
     dx.Control(IDC_APPLY, m_applyButton);
     dx.Control(IDC_MOVE_UP, m_moveUpButton);
     dx.Control(IDC_MOVE_DOWN, m_moveDownButton);
     dx.Control(IDC_SHOW_DESKTOP, m_showDesktopButton);
     dx.Control(IDC_SET_CURRENT, m_setCurrentButton);
-    dx.Text(IDC_START_X, m_startX);
-    dx.Text(IDC_START_Y, m_startY);
-    dx.Slider(IDC_TRANSPARENCY, m_transparency);
-    dx.Check(IDC_TRANSPARENT_BACK, m_transparentBack);
-    dx.Check(IDC_WEEK_STARTS_SUNDAY, m_weekStartsOnSunday);
-    dx.Check(IDC_CALENDAR_ENABLE, m_calendarEnabled);
+    dx.Text(IDC_START_X, m_settings.calendar.startX);
+    dx.Text(IDC_START_Y, m_settings.calendar.startY);
+    dx.Slider(IDC_TRANSPARENCY, m_settings.calendar.transparency);
+    dx.Check(IDC_TRANSPARENT_BACK, m_settings.calendar.transparentBack);
+    dx.Check(IDC_WEEK_STARTS_SUNDAY, m_settings.calendar.weekStartsOnSunday);
+    dx.Check(IDC_CALENDAR_ENABLE, m_settings.calendar.enabled);
     dx.Control(IDC_FOLDER_TREE, m_folderTree);
     dx.Control(IDC_ROWS_SPIN, m_rowsSpin);
     dx.Control(IDC_COLS_SPIN, m_colsSpin);
@@ -350,7 +306,7 @@ void CBrindleDlg::OnCalendarEnable()
 {
     UpdateData(true);
     for (int id : kCalendarControls)
-        ::EnableWindow(GetDlgItem(id), m_calendarEnabled != 0);
+        ::EnableWindow(GetDlgItem(id), m_settings.calendar.enabled != 0);
     EnableApply();
 }
 

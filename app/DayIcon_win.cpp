@@ -1,8 +1,8 @@
 // The day-of-month tray icon and its date tooltip.
-#include "app/AppGlobals.h"
 #include "app/DateTooltip.h"
 #include "app/Messages.h"
 #include "calendar/Calendar.h"
+#include "platform/Dialog.h"
 #include "platform/LocalTime.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
@@ -16,8 +16,7 @@ void CCalendar::UpdateDayIcon()
                                                                 platform::ToU16(g_translator.LoadText(IDS_MONTH_NAMES))));
     // A day outside 1..31 asks for icon 125, which does not exist: the tray keeps what it shows.
     const int iconId = (now.day >= 1 && now.day <= 31) ? IDI_DAY_BASE + now.day : IDI_DAY_BASE;
-    HINSTANCE module = g_hInstance ? g_hInstance : GetModuleHandleW(nullptr);
-    HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+    HICON icon = static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(iconId), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     if (!icon)
         return;

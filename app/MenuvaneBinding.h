@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Handles.h"
@@ -30,14 +31,14 @@ bool RunsUnderWow64();
 // Whether any of the three items is switched on ("DisplayVisible", "DisplayMonitor" or
 // "DisplayTrayMe" is 1, as Menuvane reads them): with all three off Quillon installs no hooks, so
 // that Menuvane is loaded into no other program.
-bool MenuvaneItemsWanted();
+inline bool MenuvaneItemsWanted(int32_t visible, int32_t monitor, int32_t trayMe)
+{
+    return visible == 1 || monitor == 1 || trayMe == 1;
+}
 
-// "MenuvaneExclude" as stored, whatever its length (empty when missing), so that the options can
-// show even a list that Menuvane ignores.
-std::wstring ReadMenuvaneExclusionList();
-// Stores "MenuvaneExclude" and tells every hooked program, which reads it again. The news is
-// posted, so that a busy program holds nobody up.
-void StoreMenuvaneExclusionList(const std::wstring& list);
+// Tells every hooked program that "MenuvaneExclude" changed, so that each reads it again. The news
+// is posted, so that a busy program holds nobody up.
+void AnnounceMenuvaneExclusionList();
 
 // Menuvane64Host.exe, started for one owner and stopped again.
 class MenuvaneHost {
@@ -79,9 +80,9 @@ public:
     // may be gone by now), on the hook thread, then ends that thread and frees the library. Meanwhile this thread answers the
     // messages sent to its windows, since ClearHook has every window show what it hid.
     void Unbind();
-    // Binds when the items are wanted and unbinds when they are not, as the registry says now;
+    // Binds when the items are wanted and unbinds when they are not (MenuvaneItemsWanted);
     // nothing changes while the binding already follows it.
-    void FollowSwitches(HWND owner);
+    void FollowSwitches(HWND owner, bool itemsWanted);
 
     bool IsLoaded() const { return m_hHookLibrary.IsValid(); }
     // The thread that calls the exports, 0 while there is none.

@@ -1,12 +1,11 @@
 // Loading Menuvane and calling its two exports from the binding's hook thread.
 #include "app/MenuvaneBinding.h"
 
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
 #include "menuvane/HostCommandLine.h"
 #include "menuvane/HostInstance.h"
 #include "menuvane/MenuvaneHostNames.h"
 #include "menuvane/MenuvaneNames.h"
+#include "platform/ProgramFile.h"
 
 namespace {
 
@@ -44,11 +43,7 @@ bool WaitAnsweringSentMessages(HANDLE handle, DWORD timeoutMs)
 // Menuvane64Host.exe beside Quillon.exe.
 std::wstring HostProgramPath()
 {
-    wchar_t path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring program(path, length);
-    program.resize(program.find_last_of(L'\\') + 1);
-    return program + menuvane::kHostProgramFile;
+    return platform::ProgramFolder() + menuvane::kHostProgramFile;
 }
 
 std::uint32_t HandleBits(HANDLE handle) { return static_cast<std::uint32_t>(HandleToULong(handle)); }
@@ -61,33 +56,8 @@ bool RunsUnderWow64()
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
-bool MenuvaneItemsWanted()
+void AnnounceMenuvaneExclusionList()
 {
-    for (const wchar_t* name : {config::kDisplayVisible, config::kDisplayMonitor, config::kDisplayTrayMe}) {
-        if (ReadRegistryDword(config::kConfigurationKey, name, 0, HKEY_CURRENT_USER) == 1)
-            return true;
-    }
-    return false;
-}
-
-std::wstring ReadMenuvaneExclusionList()
-{
-    DWORD size = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kMenuvaneExclude, RRF_RT_REG_SZ, nullptr,
-                     nullptr, &size) != ERROR_SUCCESS ||
-        size < sizeof(wchar_t))
-        return {};
-    std::wstring list(size / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kMenuvaneExclude, RRF_RT_REG_SZ, nullptr,
-                     list.data(), &size) != ERROR_SUCCESS)
-        return {};
-    list.resize(wcsnlen(list.c_str(), list.size()));
-    return list;
-}
-
-void StoreMenuvaneExclusionList(const std::wstring& list)
-{
-    WriteRegistryString(config::kConfigurationKey, config::kMenuvaneExclude, list, HKEY_CURRENT_USER);
     const UINT message = RegisterWindowMessageA(menuvane::kExclusionMessageName);
     if (message)
         PostMessageW(HWND_BROADCAST, message, 0, 0);
@@ -195,12 +165,11 @@ void MenuvaneBinding::Unbind()
     UnbindLibrary();
 }
 
-void MenuvaneBinding::FollowSwitches(HWND owner)
+void MenuvaneBinding::FollowSwitches(HWND owner, bool itemsWanted)
 {
-    const bool wanted = MenuvaneItemsWanted();
-    if (wanted && !IsLoaded())
+    if (itemsWanted && !IsLoaded())
         Bind(owner);
-    else if (!wanted && IsLoaded())
+    else if (!itemsWanted && IsLoaded())
         Unbind();
 }
 

@@ -1,13 +1,11 @@
 // The tray icon's mouse handling, its context menu and the return of the dialog from the tray.
-#include "app/AppGlobals.h"
 #include "app/BrindleDlg.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
 #include "app/ShellIntegration.h"
-#include "calendar/Calendar.h"
 #include "platform/Handles.h"
 #include "resources/ResourceIds.h"
+#include "settings/SettingsStore.h"
 #include "translation/Translator.h"
+#include "wallpaper/WallpaperService.h"
 
 LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 {
@@ -19,8 +17,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
     case WM_RBUTTONUP: {
         POINT cursor{};
         GetCursorPos(&cursor);
-        HINSTANCE module = g_hInstance ? g_hInstance : GetModuleHandleW(nullptr);
-        platform::UniqueMenu menu(LoadMenuW(module, MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+        platform::UniqueMenu menu(LoadMenuW(platform::ResourceModule(), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
         if (!menu)
             break;
         g_translator.TranslateMenu(menu.Get(), IDR_TRAY_MENU);
@@ -40,10 +37,10 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 
 void CBrindleDlg::ShowFromTray()
 {
-    m_currentImage = ReadRegistryDword(config::kConfigurationKey, config::kCurrentImage, 0, HKEY_CURRENT_USER);
+    m_queue.SetCurrent(settings::LoadCurrentImage());
     const LRESULT items = m_queueList.Send(LB_GETCOUNT);
     for (LRESULT i = 0; i < items; ++i)
-        m_queueList.Send(LB_SETSEL, i == m_currentImage, i);
+        m_queueList.Send(LB_SETSEL, i == m_queue.Current(), i);
     ::SetFocus(m_queueList.GetSafeHwnd());
     OnQueueSelChange();
 
@@ -64,5 +61,5 @@ void CBrindleDlg::OnTaskbarCreated()
 {
     // A restarted shell has forgotten every icon.
     Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_pCalendar->UpdateDayIcon();
+    m_wallpaper->Composer().UpdateDayIcon();
 }

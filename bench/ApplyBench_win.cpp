@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calendar/Calendar.h"
+#include "settings/SettingsStore.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/QueuePicking.h"
 
@@ -64,8 +65,8 @@ private:
 double ApplyOnce(CCalendar& calendar, const std::vector<std::wstring>& photos, int& current, int calendarOn)
 {
     const auto start = std::chrono::steady_clock::now();
-    calendar.LoadSettings();
-    calendar.m_enabled = calendarOn;
+    calendar.SetSettings(settings::LoadCalendar());
+    calendar.m_settings.enabled = calendarOn;
     calendar.PrepareCanvas();
     wallpaper::MsvcrtRandom random;
     wallpaper::PickContext context;

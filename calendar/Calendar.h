@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Object.h"
+#include "settings/Settings.h"
 
 // One display monitor of a composition.
 class CMonitor : public CObject {
@@ -23,21 +24,6 @@ public:
 
     HMONITOR m_hMonitor = nullptr;
 };
-
-// The calendar's settings as the registry holds them, each with its default.
-struct CalendarSettings {
-    std::wstring fontName;
-    int32_t textSize = 0;
-    COLORREF textColor = 0;
-    COLORREF backColor = 0;
-    int32_t transparency = 0;
-    int32_t transparentBack = 0;
-    int32_t weekStartsOnSunday = 0;
-    int32_t enabled = 0;
-    int32_t startX = 0;
-    int32_t startY = 0;
-};
-CalendarSettings ReadCalendarSettings();
 
 // Process-wide labels of the month sheet: display order for the days, January first for the months.
 extern wchar_t g_dayAbbrevs[7][4];
@@ -54,7 +40,8 @@ public:
     CCalendar& operator=(const CCalendar&) = delete;
 
     void SetOwner(HWND owner) { m_hOwner = owner; }
-    void LoadSettings();
+    // The calendar of the compositions that follow.
+    void SetSettings(const settings::CalendarSettings& calendar) { m_settings = calendar; }
 
     // One composition: the canvas, a picture per cell, then the calendar and the file.
     void PrepareCanvas();
@@ -78,20 +65,11 @@ public:
     NOTIFYICONDATAW m_trayData{};
     HICON m_hDayIcon = nullptr;
     HBITMAP m_hCanvas = nullptr;
-    std::wstring m_fontName;
-    int32_t m_textSize = 0;
-    COLORREF m_textColor = 0;
-    COLORREF m_backColor = 0;
-    int32_t m_startX = 0;
-    int32_t m_startY = 0;
-    int32_t m_transparency = 0;
+    settings::CalendarSettings m_settings;
     int32_t m_canvasWidth = 0;
     int32_t m_canvasHeight = 0;
     HDC m_hCanvasDC = nullptr;
     HDC m_hWindowDC = nullptr;
-    int32_t m_transparentBack = 0;
-    int32_t m_weekStartsOnSunday = 0;
-    int32_t m_enabled = 0;
     std::vector<CMonitor*> m_monitors;
 
 private:

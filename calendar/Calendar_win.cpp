@@ -1,8 +1,6 @@
-// The calendar object: its settings from the registry, its names from the string table.
+// The calendar object: its names from the string table, its canvas and monitors released.
 #include "calendar/Calendar.h"
 
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
 #include "calendar/CalendarNames.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
@@ -21,7 +19,7 @@ void LoadCalendarNames(BOOL weekStartsOnSunday)
                              platform::ToU16(g_translator.LoadText(IDS_MONTH_NAMES)));
 }
 
-CCalendar::CCalendar(HWND owner) : m_hOwner(owner) { LoadSettings(); }
+CCalendar::CCalendar(HWND owner) : m_hOwner(owner) {}
 
 CCalendar::~CCalendar()
 {
@@ -30,41 +28,6 @@ CCalendar::~CCalendar()
     DeleteMonitors();
     if (m_hDayIcon)
         DestroyIcon(m_hDayIcon);
-}
-
-CalendarSettings ReadCalendarSettings()
-{
-    const auto dword = [](const wchar_t* name, int32_t fallback) {
-        return ReadRegistryDword(config::kConfigurationKey, name, fallback, HKEY_CURRENT_USER);
-    };
-    CalendarSettings settings;
-    settings.fontName = ReadRegistryString(config::kConfigurationKey, config::kFontName, config::kDefaultFontName,
-                                           HKEY_CURRENT_USER);
-    settings.textSize = dword(config::kTextSize, config::kDefaultTextSize);
-    settings.textColor = static_cast<COLORREF>(dword(config::kTextColor, config::kDefaultTextColor));
-    settings.backColor = static_cast<COLORREF>(dword(config::kBackColor, config::kDefaultBackColor));
-    settings.transparency = dword(config::kTransparency, config::kDefaultTransparency);
-    settings.transparentBack = dword(config::kBackgroundTransparency, 0);
-    settings.weekStartsOnSunday = dword(config::kWeekStartOnSunday, 0);
-    settings.enabled = dword(config::kEnableCalendar, 0);
-    settings.startX = dword(config::kStartX, config::kDefaultStartX);
-    settings.startY = dword(config::kStartY, config::kDefaultStartY);
-    return settings;
-}
-
-void CCalendar::LoadSettings()
-{
-    const CalendarSettings settings = ReadCalendarSettings();
-    m_fontName = settings.fontName;
-    m_textSize = settings.textSize;
-    m_textColor = settings.textColor;
-    m_backColor = settings.backColor;
-    m_transparency = settings.transparency;
-    m_transparentBack = settings.transparentBack;
-    m_weekStartsOnSunday = settings.weekStartsOnSunday;
-    m_enabled = settings.enabled;
-    m_startX = settings.startX;
-    m_startY = settings.startY;
 }
 
 void CCalendar::ReleaseCanvas()

@@ -28,16 +28,18 @@ void CCalendar::FinishWallpaper()
 {
     if (m_hCanvas) {
         std::unique_ptr<CMonthRenderer> renderer;
-        if (m_enabled == 1) {
-            renderer = std::make_unique<CMonthRenderer>(m_weekStartsOnSunday);
-            renderer->SetFontName(m_fontName);
-            renderer->SetTextColor(m_textColor);
-            renderer->SetBackColor(m_backColor);
-            renderer->SetTextSize(m_textSize);
+        const settings::CalendarSettings& calendar = m_settings;
+        if (calendar.enabled == 1) {
+            renderer = std::make_unique<CMonthRenderer>(calendar.weekStartsOnSunday);
+            renderer->SetFontName(calendar.fontName);
+            renderer->SetTextColor(calendar.textColor);
+            renderer->SetBackColor(calendar.backColor);
+            renderer->SetTextSize(calendar.textSize);
             if (HDC sheet = renderer->Draw(m_hWindowDC)) {
-                BlendOnto(m_hCanvasDC, m_startX, m_startY, renderer->GetWidth(), renderer->GetHeight(), sheet, 0, 0,
-                          renderer->GetWidth(), renderer->GetHeight(), static_cast<UINT>(m_transparency),
-                          m_backColor, m_transparentBack);
+                BlendOnto(m_hCanvasDC, static_cast<int32_t>(calendar.startX), static_cast<int32_t>(calendar.startY),
+                          renderer->GetWidth(), renderer->GetHeight(), sheet, 0, 0, renderer->GetWidth(),
+                          renderer->GetHeight(), static_cast<UINT>(calendar.transparency), calendar.backColor,
+                          calendar.transparentBack);
             }
         }
         m_wallpaperFile = SystemWallpaperPath();

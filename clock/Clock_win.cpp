@@ -2,11 +2,10 @@
 // and the face drawn and shaped from the portable face tables.
 #include "clock/Clock.h"
 
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
 #include "platform/Dialog.h"
 #include "platform/LocalTime.h"
 #include "resources/ResourceIds.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -18,16 +17,6 @@ constexpr int kCreateY = 10;
 // Default position: this far left of the primary screen's right edge, this far from its top.
 constexpr int kDefaultRightInset = 150;
 constexpr int kDefaultTop = 25;
-
-int32_t ReadConfigDword(const wchar_t* name, int32_t defaultValue)
-{
-    return ReadRegistryDword(config::kConfigurationKey, name, defaultValue, HKEY_CURRENT_USER);
-}
-
-void WriteConfigDword(const wchar_t* name, int32_t value)
-{
-    WriteRegistryDword(config::kConfigurationKey, name, value, HKEY_CURRENT_USER);
-}
 
 HINSTANCE ClassModule() { return ::GetModuleHandleW(nullptr); }
 
@@ -112,16 +101,16 @@ void CClock::ShowClock(int show)
 
 void CClock::LoadPosition()
 {
-    m_visible = ReadConfigDword(config::kDisplayClock, 0);
-    m_x = ReadConfigDword(config::kStartXClock, ::GetSystemMetrics(SM_CXSCREEN) - kDefaultRightInset);
-    m_y = ReadConfigDword(config::kStartYClock, kDefaultTop);
+    const settings::ClockSettings stored =
+        settings::LoadClock(::GetSystemMetrics(SM_CXSCREEN) - kDefaultRightInset, kDefaultTop);
+    m_visible = stored.shown;
+    m_x = stored.x;
+    m_y = stored.y;
 }
 
 void CClock::SavePosition()
 {
-    WriteConfigDword(config::kDisplayClock, m_visible);
-    WriteConfigDword(config::kStartXClock, m_x);
-    WriteConfigDword(config::kStartYClock, m_y);
+    settings::SaveClock({m_visible, m_x, m_y});
 }
 
 BOOL CClock::DestroyWindow()

@@ -7,28 +7,26 @@
 #include <string>
 
 #include "platform/Dialog.h"
+#include "settings/Settings.h"
+
+// The part of the settings the options dialog shows and changes.
+struct OptionsChoices {
+    settings::StartupSettings startup;
+    settings::UpdateSettings update;
+    int32_t clockShown = 0;
+    settings::DisplaySettings display;
+    std::wstring language;
+    // "MenuvaneExclude" as stored; the excluded programs dialog changes it.
+    std::wstring excludedPrograms;
+};
 
 class COptionsDialog : public platform::CDialog {
 public:
     // The interval comes in whole minutes and is shown as hours and minutes.
-    COptionsDialog(int32_t runAtStartup, int32_t thisOrAllUsers, int32_t exitAfter, int32_t useTimer,
-                   int32_t intervalMinutes, int32_t checkUpdate, int32_t displayClock, int32_t displayVisible,
-                   int32_t displayMonitor, int32_t displayTrayMe, HWND parent);
+    COptionsDialog(const OptionsChoices& choices, HWND parent);
 
-    int32_t m_runAtStartup;
-    int32_t m_thisOrAllUsers;
-    int32_t m_exitAfter;
-    int32_t m_useTimer;
-    int32_t m_hours;
-    int32_t m_minutes; // after OK: the whole interval in minutes
-    int32_t m_checkUpdate;
-    int32_t m_displayClock;
-    int32_t m_displayVisible;
-    int32_t m_displayMonitor;
-    int32_t m_displayTrayMe;
-    std::wstring m_language;
-    // "MenuvaneExclude" as stored; the excluded programs dialog changes it.
-    std::wstring m_excludedPrograms;
+    // After OK: what the user chose, the interval in whole minutes.
+    const OptionsChoices& Choices() const { return m_choices; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -46,6 +44,8 @@ private:
     bool Checked(int id) const;
     void Check(int id, int32_t state) const;
     void Enable(int id, bool enable) const;
+
+    OptionsChoices m_choices;
 
     platform::CWnd m_runAtStartupCheck;
     platform::CWnd m_thisUserRadio;

@@ -7,6 +7,7 @@
 #include "options/OptionsRules.h"
 #include "platform/DataExchange.h"
 #include "platform/Handles.h"
+#include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/TranslationText.h"
@@ -29,26 +30,17 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 
 ProgramFileParts ProgramFile()
 {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring full(path);
-    const size_t slash = full.find_last_of(L'\\');
+    const std::wstring full = platform::ProgramPath();
     ProgramFileParts parts;
-    parts.folder = slash == std::wstring::npos ? std::wstring() : full.substr(0, slash + 1);
-    std::wstring name = slash == std::wstring::npos ? full : full.substr(slash + 1);
+    parts.folder = platform::FolderOf(full);
+    std::wstring name = full.substr(parts.folder.size());
     const size_t dot = name.find_last_of(L'.');
     parts.baseName = dot == std::wstring::npos ? name : name.substr(0, dot);
     return parts;
 }
 
-COptionsDialog::COptionsDialog(int32_t runAtStartup, int32_t thisOrAllUsers, int32_t exitAfter, int32_t useTimer,
-                               int32_t intervalMinutes, int32_t checkUpdate, int32_t displayClock,
-                               int32_t displayVisible, int32_t displayMonitor, int32_t displayTrayMe, HWND parent)
-    : CDialog(IDD_OPTIONS_DIALOG, parent), m_runAtStartup(runAtStartup), m_thisOrAllUsers(thisOrAllUsers),
-      m_exitAfter(exitAfter), m_useTimer(useTimer), m_hours(options::SplitInterval(intervalMinutes).hours),
-      m_minutes(options::SplitInterval(intervalMinutes).minutes), m_checkUpdate(checkUpdate),
-      m_displayClock(displayClock), m_displayVisible(displayVisible), m_displayMonitor(displayMonitor),
-      m_displayTrayMe(displayTrayMe)
+COptionsDialog::COptionsDialog(const OptionsChoices& choices, HWND parent)
+    : CDialog(IDD_OPTIONS_DIALOG, parent), m_choices(choices)
 {
 }
 
@@ -89,22 +81,23 @@ BOOL COptionsDialog::OnInitDialog()
     for (int id : kTranslatedItems)
         g_translator.TranslateDlgItem(m_hWnd, id);
 
-    Check(IDC_RUN_AT_STARTUP, m_runAtStartup);
-    Check(IDC_THIS_USER, m_thisOrAllUsers);
-    Check(IDC_ALL_USERS, m_thisOrAllUsers == 0 ? BST_CHECKED : BST_UNCHECKED);
-    Check(IDC_CHECK_UPDATE, m_checkUpdate);
-    Check(IDC_DISPLAY_CLOCK, m_displayClock);
-    Check(IDC_DISPLAY_VISIBLE, m_displayVisible);
-    Check(IDC_DISPLAY_MONITOR, m_displayMonitor);
-    Check(IDC_DISPLAY_TRAY_ME, m_displayTrayMe);
-    if (m_runAtStartup == 0) {
+    Check(IDC_RUN_AT_STARTUP, m_choices.startup.runAtStartup);
+    Check(IDC_THIS_USER, m_choices.startup.thisOrAllUsers);
+    Check(IDC_ALL_USERS, m_choices.startup.thisOrAllUsers == 0 ? BST_CHECKED : BST_UNCHECKED);
+    Check(IDC_CHECK_UPDATE, m_choices.update.checkAtStart);
+    Check(IDC_DISPLAY_CLOCK, m_choices.clockShown);
+    Check(IDC_DISPLAY_VISIBLE, m_choices.display.visible);
+    Check(IDC_DISPLAY_MONITOR, m_choices.display.monitor);
+    Check(IDC_DISPLAY_TRAY_ME, m_choices.display.trayMe);
+    if (m_choices.startup.runAtStartup == 0) {
         Enable(IDC_THIS_USER, false);
         Enable(IDC_ALL_USERS, false);
     }
-    Check(IDC_EXIT_AFTER, m_exitAfter);
-    Check(IDC_CHANGE_EVERY, m_useTimer);
-    m_hoursEdit.SetWindowText(std::to_wstring(m_hours));
-    m_minutesEdit.SetWindowText(std::to_wstring(m_minutes));
+    Check(IDC_EXIT_AFTER, m_choices.startup.exitAfter);
+    Check(IDC_CHANGE_EVERY, m_choices.startup.useTimer);
+    const options::HoursAndMinutes interval = options::SplitInterval(m_choices.startup.timerMinutes);
+    m_hoursEdit.SetWindowText(std::to_wstring(interval.hours));
+    m_minutesEdit.SetWindowText(std::to_wstring(interval.minutes));
     OnExitAfter();
     OnChangeEvery();
 
@@ -134,7 +127,7 @@ void COptionsDialog::FillLanguageList()
         if (m_languageCombo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                  reinterpret_cast<LPARAM>(language.c_str())) == CB_ERR)
             m_languageCombo.Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
-        if (language == m_language) {
+        if (language == m_choices.language) {
             const LRESULT entry = m_languageCombo.Send(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                        reinterpret_cast<LPARAM>(language.c_str()));
             m_languageCombo.Send(CB_SETCURSEL, static_cast<WPARAM>(entry));
@@ -219,27 +212,25 @@ std::wstring COptionsDialog::ChosenLanguage() const
 // The list is stored with the other choices, on OK.
 void COptionsDialog::OnExcludedPrograms()
 {
-    CExcludedProgramsDialog dialog(m_excludedPrograms, m_hWnd);
+    CExcludedProgramsDialog dialog(m_choices.excludedPrograms, m_hWnd);
     if (dialog.DoModal() == IDOK)
-        m_excludedPrograms = dialog.m_list;
+        m_choices.excludedPrograms = dialog.m_list;
 }
 
 void COptionsDialog::OnOkButton()
 {
-    m_runAtStartup = Checked(IDC_RUN_AT_STARTUP) ? 1 : 0;
-    m_thisOrAllUsers = Checked(IDC_THIS_USER) ? 1 : 0;
-    m_exitAfter = Checked(IDC_EXIT_AFTER) ? 1 : 0;
-    m_useTimer = Checked(IDC_CHANGE_EVERY) ? 1 : 0;
-    m_checkUpdate = Checked(IDC_CHECK_UPDATE) ? 1 : 0;
-    m_displayClock = Checked(IDC_DISPLAY_CLOCK) ? 1 : 0;
-    m_displayVisible = Checked(IDC_DISPLAY_VISIBLE) ? 1 : 0;
-    m_displayMonitor = Checked(IDC_DISPLAY_MONITOR) ? 1 : 0;
-    m_displayTrayMe = Checked(IDC_DISPLAY_TRAY_ME) ? 1 : 0;
+    m_choices.startup.runAtStartup = Checked(IDC_RUN_AT_STARTUP) ? 1 : 0;
+    m_choices.startup.thisOrAllUsers = Checked(IDC_THIS_USER) ? 1 : 0;
+    m_choices.startup.exitAfter = Checked(IDC_EXIT_AFTER) ? 1 : 0;
+    m_choices.startup.useTimer = Checked(IDC_CHANGE_EVERY) ? 1 : 0;
+    m_choices.update.checkAtStart = Checked(IDC_CHECK_UPDATE) ? 1 : 0;
+    m_choices.clockShown = Checked(IDC_DISPLAY_CLOCK) ? 1 : 0;
+    m_choices.display.visible = Checked(IDC_DISPLAY_VISIBLE) ? 1 : 0;
+    m_choices.display.monitor = Checked(IDC_DISPLAY_MONITOR) ? 1 : 0;
+    m_choices.display.trayMe = Checked(IDC_DISPLAY_TRAY_ME) ? 1 : 0;
     const std::u16string minutes = platform::ToU16(m_minutesEdit.GetWindowText());
     const std::u16string hours = platform::ToU16(m_hoursEdit.GetWindowText());
-    m_minutes = options::IntervalFromBoxes(m_useTimer == 1, minutes, hours);
-    if (m_useTimer == 1 && !minutes.empty())
-        m_hours = options::LeadingNumber(hours);
-    m_language = ChosenLanguage();
+    m_choices.startup.timerMinutes = options::IntervalFromBoxes(m_choices.startup.useTimer == 1, minutes, hours);
+    m_choices.language = ChosenLanguage();
     EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 #include "platform/DataExchange.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Handles.h"
+#include "platform/ProgramFile.h"
 
 namespace platform {
 namespace {
@@ -103,9 +104,7 @@ void SetResourceModule(HINSTANCE module) { g_resourceModule = module; }
 
 std::wstring AppTitle()
 {
-    wchar_t path[MAX_PATH + 1] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring name(path);
+    std::wstring name = ProgramPath();
     const size_t slash = name.find_last_of(L"\\/");
     if (slash != std::wstring::npos)
         name.erase(0, slash + 1);

@@ -41,6 +41,14 @@ struct KernelHandleTraits {
     static void Close(Handle h) { CloseHandle(h); }
 };
 
+// CreateFileW tells failure by INVALID_HANDLE_VALUE, not by null, so files have an owner of their
+// own.
+struct FileTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { CloseHandle(h); }
+};
+
 struct ImageListTraits {
     using Handle = HIMAGELIST;
     static Handle Invalid() { return nullptr; }
@@ -60,12 +68,18 @@ using UniquePen = Unique<GdiObjectTraits<HPEN>>;
 using UniqueRegion = Unique<GdiObjectTraits<HRGN>>;
 using UniqueFind = Unique<FindTraits>;
 using UniqueHandle = Unique<KernelHandleTraits>;
+using UniqueFile = Unique<FileTraits>;
 using UniqueImageList = Unique<ImageListTraits>;
 
-// The device context of a window (GetDC/GetWindowDC), released with the window it came from.
+// The device context of a window, released with the window it came from: its client area
+// (GetDC), or with Whole the whole window, frame included (GetWindowDC).
 class WindowDC {
 public:
-    explicit WindowDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    enum Area { Client, Whole };
+    explicit WindowDC(HWND window, Area area = Client)
+        : m_window(window), m_dc(area == Whole ? GetWindowDC(window) : GetDC(window))
+    {
+    }
     ~WindowDC()
     {
         if (m_dc)

@@ -44,4 +44,7 @@ protected:
 // Text of any window, however long.
 std::wstring GetWindowTextOf(HWND window);
 
+// Text of a list box item, however long; empty for an index outside the list.
+std::wstring ListBoxText(HWND list, int index);
+
 } // namespace platform

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "app/AppGlobals.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Dialog.h"
 #include "platform/Handles.h"
+#include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "platform/Window.h"
+#include "settings/SettingsStore.h"
 #include "translation/TranslationText.h"
 
 CTranslator g_translator;
@@ -18,23 +18,14 @@ namespace {
 
 constexpr wchar_t kSection[] = L"Translation";
 
-std::wstring ProgramPath()
-{
-    wchar_t path[MAX_PATH + 1] = {};
-    GetModuleFileNameW(g_hInstance, path, MAX_PATH);
-    return path;
-}
-
 // The profile functions write ANSI text into a file that does not begin with a UTF-16LE mark, so a
 // file the program makes starts with one: every language's characters then survive the writes.
 void CreateUnicodeFileIfMissing(const std::wstring& path)
 {
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release(); // not a handle to close
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return;
-    }
     const BYTE mark[] = {0xFF, 0xFE};
     DWORD written = 0;
     WriteFile(file.Get(), mark, sizeof(mark), &written, nullptr);
@@ -72,11 +63,9 @@ void CTranslator::Translate(int id, std::wstring& text, int position, int listIn
     using namespace translation;
     const std::u16string source = platform::ToU16(text);
     const std::u16string key = FormatKey(id, position, listIndex);
-    const bool makeTranslation =
-        ReadRegistryDword(config::kConfigurationKey, config::kMakeTranslation, 0, HKEY_CURRENT_USER) == 1;
-    const std::wstring language =
-        ReadRegistryString(config::kConfigurationKey, config::kLanguage, L"", HKEY_CURRENT_USER);
-    const std::optional<std::u16string> file = LanguageFilePath(platform::ToU16(ProgramPath()), platform::ToU16(language));
+    const bool makeTranslation = settings::LoadMakeTranslation();
+    const std::wstring language = settings::LoadLanguage();
+    const std::optional<std::u16string> file = LanguageFilePath(platform::ToU16(platform::ProgramPath()), platform::ToU16(language));
     if (!file) {
         text = platform::ToWide(ShownText(CutToLimit(source)));
         return;
@@ -92,7 +81,7 @@ void CTranslator::Translate(int id, std::wstring& text, int position, int listIn
 std::wstring CTranslator::LoadText(UINT id)
 {
     wchar_t buffer[translation::kTextLimit + 1] = {};
-    LoadStringW(g_hInstance ? g_hInstance : GetModuleHandleW(nullptr), id, buffer, translation::kTextLimit + 1);
+    LoadStringW(platform::ResourceModule(), id, buffer, translation::kTextLimit + 1);
     std::wstring text(buffer);
     Translate(static_cast<int>(id), text);
     return text;

@@ -266,12 +266,10 @@ int ExtractArchiveItem(ArchiveHandle archive, int index, const std::wstring& tar
                         FILE_ATTRIBUTE_ARCHIVE);
     if (attributes == 0)
         attributes = FILE_ATTRIBUTE_NORMAL;
-    platform::UniqueHandle file(CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                            attributes, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    platform::UniqueFile file(CreateFileW(targetPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes,
+                                          nullptr));
+    if (!file)
         return kArchiveCannotCreate;
-    }
     const int result = InflateInto(archive->zip, file.Get(), info);
     if (result == kArchiveOk) {
         ArchiveItem record;

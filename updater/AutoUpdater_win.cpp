@@ -8,6 +8,7 @@
 #include "ResourceIds.h"
 #include "platform/App.h"
 #include "platform/Handles.h"
+#include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "platform/Window.h"
 #include "translation/Translator.h"
@@ -165,12 +166,10 @@ bool CAutoUpdater::ReadChunk(HINTERNET url, void* buffer, DWORD size)
 
 bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path)
 {
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    platform::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    }
     std::vector<char> block(kDownloadBlock);
     unsigned long long total = 0;
     for (;;) {
@@ -195,11 +194,7 @@ bool CAutoUpdater::DownloadToFile(HINTERNET url, const std::wstring& path)
 
 std::wstring CAutoUpdater::GetModulePath()
 {
-    wchar_t buffer[kMaxPath + 1] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, kMaxPath);
-    if (length == 0 || length >= kMaxPath)
-        return std::wstring();
-    return std::wstring(buffer, length);
+    return platform::ProgramPath();
 }
 
 std::wstring CAutoUpdater::GetFileVersionString(const std::wstring& path)

@@ -2,8 +2,8 @@
 #include "updater/UpdateServer.h"
 
 #include "UpdateServerDefault.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
 
 std::wstring UpdateServerBaseUrl()
 {

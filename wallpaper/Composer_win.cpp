@@ -20,7 +20,7 @@ using platform::ComPtr;
 using platform::SelectGuard;
 using platform::UniqueBitmap;
 using platform::UniqueBrush;
-using platform::UniqueHandle;
+using platform::UniqueFile;
 using platform::UniqueMemoryDC;
 
 void CMonitor::GetMonitorRect(RECT& rect) const
@@ -92,12 +92,10 @@ void DrawByStyle(HDC cellDC, HDC pictureDC, int style, int pw, int ph, int cw, i
 ComPtr<IStream> ReadFileIntoStream(const std::wstring& path)
 {
     ComPtr<IStream> stream;
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return stream;
-    }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF)
         return stream;

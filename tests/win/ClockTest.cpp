@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigKeys.h"
+#include "settings/ConfigKeys.h"
 #include "clock/Clock.h"
 #include "clock/ClockFace.h"
 #include "platform/LocalTime.h"

@@ -31,7 +31,7 @@ protected:
     {
         testpictures::StartPlatformLibraries();
         m_calendar = std::make_unique<CCalendar>(nullptr);
-        m_calendar->m_enabled = 0;
+        m_calendar->m_settings.enabled = 0;
         m_desktop = GetSysColor(COLOR_BACKGROUND);
     }
 

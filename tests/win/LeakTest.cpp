@@ -6,10 +6,10 @@
 #include <psapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "TestPictures.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
-#include "calendar/Calendar.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
+#include "platform/TextConvert.h"
+#include "settings/SettingsStore.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/QueuePicking.h"
+#include "wallpaper/WallpaperService.h"
 
 namespace {
 
@@ -273,18 +275,24 @@ private:
     std::wstring m_wallpaper;
 };
 
-// One application as the main dialog makes it with the "next in order" mode: settings, canvas,
-// one queue entry per cell of every monitor, calendar and file, then the desktop is told. The
-// program's own configuration key is left alone, so the current image lives here.
+// The program's own wallpaper service, applying "next in order" as the main dialog does: settings,
+// canvas, one queue entry per cell of every monitor, calendar and file, then the desktop is told.
+// The program's own configuration key is left alone: the current image lives in the queue here.
 class Applier {
 public:
-    // The calendar belongs to a window, as the main dialog's does: its tray icon needs one.
-    explicit Applier(std::vector<QueueEntry> queue)
+    // The composer belongs to a window, as the main dialog's does: its tray icon needs one.
+    explicit Applier(const std::vector<QueueEntry>& queue)
         : m_owner(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"LeakTest", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr)),
-          m_queue(std::move(queue))
+                                  GetModuleHandleW(nullptr), nullptr))
     {
-        m_calendar.SetOwner(m_owner);
+        for (const QueueEntry& entry : queue)
+            m_queue.Append({platform::ToU16(entry.path), entry.style});
+        m_settings.calendar = settings::LoadCalendar();
+        // The calendar is on for every application measured here, whatever the registry holds.
+        m_settings.calendar.enabled = 1;
+        m_settings.grid.rows = kGrid;
+        m_settings.grid.columns = kGrid;
+        m_service.SetOwner(m_owner);
         // Wine hides its tray window when the last icon goes, and without a window manager every
         // hide waits two seconds; an icon of the test's own keeps the window up, so that the
         // calendar's delete-and-add of its day icon costs what it costs on Windows.
@@ -298,9 +306,9 @@ public:
     }
     ~Applier()
     {
-        if (m_calendar.m_trayData.cbSize != 0)
-            Shell_NotifyIconW(NIM_DELETE, &m_calendar.m_trayData);
-        m_calendar.SetOwner(nullptr);
+        if (m_service.Composer().m_trayData.cbSize != 0)
+            Shell_NotifyIconW(NIM_DELETE, &m_service.Composer().m_trayData);
+        m_service.SetOwner(nullptr);
         if (m_owner) {
             Shell_NotifyIconW(NIM_DELETE, &m_resident);
             DestroyWindow(m_owner);
@@ -313,55 +321,29 @@ public:
 
     // The queue index drawn into each cell of monitor 0 by the last application, in compose order.
     const std::vector<int>& FirstMonitorPicks() const { return m_firstMonitorPicks; }
-    CCalendar& Calendar() { return m_calendar; }
+    const std::wstring& WallpaperFile() const { return m_service.WallpaperFile(); }
+    const settings::CalendarSettings& Calendar() const { return m_settings.calendar; }
 
     void Apply()
     {
-        m_calendar.LoadSettings();
-        // The calendar is on for every application measured here, whatever the registry holds.
-        m_calendar.m_enabled = 1;
-        m_calendar.PrepareCanvas();
-        m_firstMonitorPicks.clear();
-
         wallpaper::MsvcrtRandom random;
-        wallpaper::PickContext context;
-        context.count = static_cast<int>(m_queue.size());
-        context.current = m_current;
-        context.nowSeconds = static_cast<uint32_t>(std::time(nullptr));
-        if (const std::optional<int> first = wallpaper::PickFirstIndex(wallpaper::kSequential, context, random)) {
-            m_current = *first;
-            int running = *first;
-            const int monitors = static_cast<int>(m_calendar.MonitorCount());
-            for (int m = 0; m < monitors; ++m) {
-                for (int c = 0; c < kGrid; ++c) {
-                    for (int r = 0; r < kGrid; ++r) {
-                        if (m != 0 || c != 0 || r != 0)
-                            running = wallpaper::PickNextIndex(wallpaper::kSequential, running, context.count, random);
-                        const QueueEntry& entry = m_queue[static_cast<size_t>(running)];
-                        m_calendar.ComposePicture(entry.path, entry.style, m, c, r, kGrid, kGrid);
-                        if (m == 0)
-                            m_firstMonitorPicks.push_back(running);
-                    }
-                }
-            }
-        }
-        m_calendar.FinishWallpaper();
-
-        const std::wstring path =
-            m_calendar.WallpaperFile().empty() ? SystemWallpaperPath() : m_calendar.WallpaperFile();
-        WriteRegistryString(config::kDesktopKey, L"TileWallpaper", L"1", HKEY_CURRENT_USER);
-        WriteRegistryString(config::kDesktopKey, L"WallpaperStyle", L"1", HKEY_CURRENT_USER);
-        SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
-                              SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+        const wallpaper::CWallpaperService::Application application =
+            m_service.Apply(m_settings, m_queue, wallpaper::kSequential, 0, random);
+        if (application.first)
+            m_queue.SetCurrent(*application.first);
+        const size_t cells = static_cast<size_t>(kGrid * kGrid);
+        m_firstMonitorPicks.assign(application.picks.begin(),
+                                   application.picks.begin() + static_cast<std::ptrdiff_t>(
+                                                                   std::min(cells, application.picks.size())));
     }
 
 private:
     static constexpr UINT kResidentIconId = 0x4C54;
     HWND m_owner;
     NOTIFYICONDATAW m_resident{};
-    CCalendar m_calendar{nullptr};
-    std::vector<QueueEntry> m_queue;
-    int32_t m_current = 0;
+    settings::Settings m_settings;
+    wallpaper::Queue m_queue;
+    wallpaper::CWallpaperService m_service;
     std::vector<int> m_firstMonitorPicks;
 };
 
@@ -493,7 +475,7 @@ TEST_F(LeakTest, RepeatedApplicationsKeepObjectsAndMemory)
 
     // Every application really composed: the cells of the last one hold their queue entries,
     // and the calendar covers part of the first cell.
-    const testpictures::BmpFile file = testpictures::ReadBmp(applier.Calendar().WallpaperFile());
+    const testpictures::BmpFile file = testpictures::ReadBmp(applier.WallpaperFile());
     ASSERT_GT(file.Width(), 0) << "no wallpaper file was written";
     RECT first{};
     EnumDisplayMonitors(nullptr, nullptr, FirstMonitorRect, reinterpret_cast<LPARAM>(&first));
@@ -516,8 +498,8 @@ TEST_F(LeakTest, RepeatedApplicationsKeepObjectsAndMemory)
                 << Hex(expected);
         }
     }
-    const CCalendar& calendar = applier.Calendar();
-    const COLORREF underSheet = file.Pixel(calendar.m_startX + 4, calendar.m_startY + 4);
+    const settings::CalendarSettings& calendar = applier.Calendar();
+    const COLORREF underSheet = file.Pixel(static_cast<int>(calendar.startX) + 4, static_cast<int>(calendar.startY) + 4);
     EXPECT_FALSE(Near(underSheet, queue[static_cast<size_t>(picks[0])].colour, 4))
         << "the month sheet is blended on: " << Hex(underSheet);
 

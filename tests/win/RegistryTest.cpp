@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
 #include "translation/Translator.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Version.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
+#include "platform/Registry.h"
+#include "settings/ConfigKeys.h"
 #include "updater/AutoUpdater.h"
 #include "updater/UpdateAuthenticity.h"
 #include "updater/UpdateServer.h"

@@ -2,9 +2,8 @@
 #include <string>
 
 #include "app/BrindleDlg.h"
-#include "app/ConfigKeys.h"
-#include "app/Registry.h"
 #include "resources/ResourceIds.h"
+#include "settings/SettingsStore.h"
 #include "translation/Translator.h"
 
 namespace {
@@ -42,6 +41,5 @@ void CBrindleDlg::TranslateMainDialog()
     }
 
     for (UINT id : kSystemMenuTexts)
-        WriteRegistryString(config::kConfigurationKey, L"T" + std::to_wstring(id), g_translator.LoadText(id),
-                            HKEY_CURRENT_USER);
+        settings::SaveSystemMenuText(id, g_translator.LoadText(id));
 }

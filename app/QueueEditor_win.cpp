@@ -9,23 +9,13 @@
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 #include "wallpaper/QueueEditing.h"
+#include "wallpaper/WallpaperService.h"
 
 namespace {
 
 constexpr int kTreeImageWidth = 17;
 constexpr int kClosedFolderImage = 1;
 constexpr int kOpenFolderImage = 0;
-
-std::wstring ListText(HWND list, int index)
-{
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 std::vector<int> SelectedItems(HWND list)
 {
@@ -90,11 +80,15 @@ bool PopulateFolder(HWND tree, const std::wstring& path, HTREEITEM item)
     return added;
 }
 
-void InsertEntry(HWND list, int index, const std::wstring& text, LRESULT data)
+// The item shows the entry's path and carries its placement code, for whoever looks at the list
+// from outside; the program itself reads both from the queue.
+void InsertEntry(HWND list, int index, const wallpaper::QueueEntry& entry)
 {
-    const LRESULT at = SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+    const std::wstring shown = platform::ToWide(entry.path);
+    const LRESULT at =
+        SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(shown.c_str()));
     if (at >= 0)
-        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), data);
+        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), entry.style);
 }
 
 } // namespace
@@ -170,7 +164,7 @@ LRESULT CBrindleDlg::OnTreeItemExpanding(const NMTREEVIEWW& change)
 
 void CBrindleDlg::OnTreeSelChanged(const NMTREEVIEWW& change)
 {
-    m_lastPath = ItemPath(change.itemNew.hItem);
+    m_settings.grid.lastPath = ItemPath(change.itemNew.hItem);
     ListPictures();
 }
 
@@ -178,11 +172,11 @@ void CBrindleDlg::ListPictures()
 {
     HWND list = m_folderList.GetSafeHwnd();
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    if (m_lastPath.empty() || m_lastPath.back() != L'\\')
-        m_lastPath += L'\\';
-    for (const std::u16string& pattern : wallpaper::PicturePatterns(m_pActiveDesktop != nullptr)) {
+    if (m_settings.grid.lastPath.empty() || m_settings.grid.lastPath.back() != L'\\')
+        m_settings.grid.lastPath += L'\\';
+    for (const std::u16string& pattern : wallpaper::PicturePatterns(m_wallpaper->HasActiveDesktop())) {
         WIN32_FIND_DATAW found{};
-        platform::UniqueFind search(FindFirstFileW((m_lastPath + platform::ToWide(pattern)).c_str(), &found));
+        platform::UniqueFind search(FindFirstFileW((m_settings.grid.lastPath + platform::ToWide(pattern)).c_str(), &found));
         if (!search)
             continue;
         do {
@@ -205,17 +199,21 @@ void CBrindleDlg::OnQueueImages()
     HWND folder = m_folderList.GetSafeHwnd();
     HWND queue = m_queueList.GetSafeHwnd();
     for (int index : SelectedItems(folder)) {
-        const std::wstring path = m_lastPath + ListText(folder, index);
+        const std::wstring path = m_settings.grid.lastPath + platform::ListBoxText(folder, index);
         bool queued = false;
-        const LRESULT count = SendMessageW(queue, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count && !queued; ++i)
-            queued = lstrcmpiW(ListText(queue, static_cast<int>(i)).c_str(), path.c_str()) == 0;
+        for (const wallpaper::QueueEntry& entry : m_queue.Entries()) {
+            queued = lstrcmpiW(platform::ToWide(entry.path).c_str(), path.c_str()) == 0;
+            if (queued)
+                break;
+        }
         if (queued) {
             const std::wstring question = g_translator.LoadText(IDS_ALREADY_QUEUED);
             if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
                 continue;
         }
-        InsertEntry(queue, -1, path, DefaultPlacement(path));
+        const wallpaper::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
+        m_queue.Append(entry);
+        InsertEntry(queue, -1, entry);
     }
     PreviewQueuedPicture();
     EnableApply();
@@ -225,6 +223,7 @@ void CBrindleDlg::OnDeleteSelected()
 {
     HWND queue = m_queueList.GetSafeHwnd();
     const std::vector<int> selected = SelectedItems(queue);
+    m_queue.Remove(selected);
     // From the end, so that the indexes still to delete do not shift.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(*it), 0);
@@ -234,6 +233,7 @@ void CBrindleDlg::OnDeleteSelected()
 
 void CBrindleDlg::OnDeleteAll()
 {
+    m_queue.Clear();
     m_queueList.Send(LB_RESETCONTENT);
     PreviewQueuedPicture();
     EnableApply();
@@ -243,7 +243,9 @@ void CBrindleDlg::OnPlacementChange()
 {
     const LRESULT code = m_placementCombo.Send(CB_GETCURSEL);
     HWND queue = m_queueList.GetSafeHwnd();
-    for (int index : SelectedItems(queue))
+    const std::vector<int> selected = SelectedItems(queue);
+    m_queue.SetStyle(selected, static_cast<int32_t>(code));
+    for (int index : selected)
         SendMessageW(queue, LB_SETITEMDATA, static_cast<WPARAM>(index), code);
     EnableApply();
 }
@@ -251,17 +253,14 @@ void CBrindleDlg::OnPlacementChange()
 void CBrindleDlg::MoveSelectedEntry(bool up)
 {
     HWND queue = m_queueList.GetSafeHwnd();
-    const int count = static_cast<int>(SendMessageW(queue, LB_GETCOUNT, 0, 0));
-    if (count <= 0 || SendMessageW(queue, LB_GETSELCOUNT, 0, 0) != 1)
+    if (m_queue.Empty() || SendMessageW(queue, LB_GETSELCOUNT, 0, 0) != 1)
         return;
     const int index = static_cast<int>(SendMessageW(queue, LB_GETCARETINDEX, 0, 0));
-    const std::optional<int> target = wallpaper::MovedIndex(index, count, up);
+    const std::optional<int> target = m_queue.Move(index, up);
     if (!target)
         return;
-    const std::wstring text = ListText(queue, index);
-    const LRESULT data = SendMessageW(queue, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    InsertEntry(queue, *target, text, data);
+    InsertEntry(queue, *target, m_queue.At(*target));
     SendMessageW(queue, LB_SETSEL, FALSE, -1);
     SendMessageW(queue, LB_SETSEL, TRUE, *target);
     SendMessageW(queue, LB_SETCARETINDEX, static_cast<WPARAM>(*target), FALSE);
@@ -274,10 +273,10 @@ void CBrindleDlg::OnQueueSelChange()
 {
     PreviewQueuedPicture();
     HWND queue = m_queueList.GetSafeHwnd();
-    if (SendMessageW(queue, LB_GETCOUNT, 0, 0) <= 0)
+    if (m_queue.Empty())
         return;
-    const LRESULT focus = SendMessageW(queue, LB_GETCARETINDEX, 0, 0);
-    const LRESULT code = SendMessageW(queue, LB_GETITEMDATA, static_cast<WPARAM>(focus), 0);
+    const int focus = static_cast<int>(SendMessageW(queue, LB_GETCARETINDEX, 0, 0));
+    const int32_t code = m_queue.At(focus).style;
     m_placementCombo.Send(CB_SETCURSEL, (code >= 0 && code <= 3) ? static_cast<WPARAM>(code) : static_cast<WPARAM>(-1));
     m_placementCombo.EnableWindow(true);
     const LRESULT selected = SendMessageW(queue, LB_GETSELCOUNT, 0, 0);

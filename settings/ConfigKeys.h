@@ -1,5 +1,5 @@
 // Registry paths and value names. They are never translated, and other programs (Menuvane, the
-// platform) read them, so they live here and nowhere else.
+// platform) read them, so they live here and nowhere else; the defaults live in Settings.h.
 #pragma once
 
 namespace config {
@@ -44,14 +44,6 @@ inline constexpr wchar_t kRandomize[] = L"Randomize";
 inline constexpr wchar_t kNbRows[] = L"NbRows";
 inline constexpr wchar_t kNbCols[] = L"NbCols";
 
-// Defaults shared by more than one reader.
-inline constexpr wchar_t kDefaultFontName[] = L"Monotype Corsiva";
-inline constexpr int kDefaultTextSize = 24;
-inline constexpr int kDefaultTextColor = 0x00FF00;
-inline constexpr int kDefaultBackColor = 0xFFFFFF;
-inline constexpr int kDefaultTransparency = 88;
-inline constexpr int kDefaultStartX = 100;
-inline constexpr int kDefaultStartY = 100;
 // "RunAtStartup" reads as this only when it was never written: the first run.
 inline constexpr int kFirstRunMarker = 2;
 

@@ -10,6 +10,7 @@
 #include "app/BrindleDlg.h"
 #include "calendar/PreviewRules.h"
 #include "platform/Handles.h"
+#include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 
@@ -50,17 +51,6 @@ UINT PixelFormatName(Gdiplus::PixelFormat format)
     }
 }
 
-std::wstring ListText(HWND list, LRESULT index)
-{
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 // The list's selected item: the one with the focus when it is selected, else the first selected.
 LRESULT SelectedItem(HWND list)
 {
@@ -73,23 +63,17 @@ LRESULT SelectedItem(HWND list)
     return LB_ERR;
 }
 
-// A GDI device context of a window, released to it.
-class WholeWindowDC {
-public:
-    explicit WholeWindowDC(HWND window) : m_window(window), m_dc(GetWindowDC(window)) {}
-    ~WholeWindowDC() { ReleaseDC(m_window, m_dc); }
-    WholeWindowDC(const WholeWindowDC&) = delete;
-    WholeWindowDC& operator=(const WholeWindowDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-};
-
 } // namespace
 
-void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wstring& folder)
+// The queue's entry, or the folder's picture file, of a list item.
+std::wstring CBrindleDlg::PreviewedPath(const PreviewControls& controls, int item) const
+{
+    if (controls.list == IDC_QUEUE_LIST)
+        return platform::ToWide(m_queue.At(item).path);
+    return m_settings.grid.lastPath + platform::ListBoxText(GetDlgItem(controls.list), item);
+}
+
+void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
 {
     if (!IsWindowVisible())
         return;
@@ -97,7 +81,7 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
     HWND list = GetDlgItem(controls.list);
     if (!thumbnail || !list)
         return;
-    WholeWindowDC dc(thumbnail);
+    platform::WindowDC dc(thumbnail, platform::WindowDC::Whole);
     RECT client{};
     ::GetClientRect(thumbnail, &client);
     RECT area{1, 1, client.right - 1, client.bottom - 1};
@@ -112,7 +96,7 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
     if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0)
         return;
     const LRESULT selected = SelectedItem(list);
-    const std::wstring path = selected == LB_ERR ? std::wstring() : folder + ListText(list, selected);
+    const std::wstring path = selected == LB_ERR ? std::wstring() : PreviewedPath(controls, static_cast<int>(selected));
 
     std::wstring width = L"Width:";
     std::wstring height = L"Height:";
@@ -138,15 +122,12 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
         captionsOnly();
         return;
     }
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) {
-        file.Release();
+    if (!platform::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr))) {
         notice(IDS_FILE_MISSING, RGB(255, 0, 0));
         captionsOnly();
         return;
     }
-    file.Reset();
 
     Gdiplus::Image image(path.c_str());
     const int32_t w = image.GetLastStatus() == Gdiplus::Ok ? static_cast<int32_t>(image.GetWidth()) : 0;
@@ -169,9 +150,9 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls, const std::wst
                     (type + L" " + g_translator.LoadText(PixelFormatName(image.GetPixelFormat()))).c_str());
 }
 
-void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview, L""); }
+void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }
 
-void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview, m_lastPath); }
+void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
 
 void CBrindleDlg::DrawFontSample()
 {
@@ -179,14 +160,14 @@ void CBrindleDlg::DrawFontSample()
     if (!sample)
         return;
     platform::WindowDC dc(sample);
-    platform::UniqueFont font(CreateFontW(m_textSize, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    platform::UniqueFont font(CreateFontW(m_settings.calendar.textSize, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                          DEFAULT_PITCH | FF_DONTCARE, m_fontName.c_str()));
+                                          DEFAULT_PITCH | FF_DONTCARE, m_settings.calendar.fontName.c_str()));
     platform::SelectGuard selected(dc.Get(), font.Get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.Get(), &metrics);
     SetBkMode(dc.Get(), TRANSPARENT);
-    SetTextColor(dc.Get(), m_textColor);
+    SetTextColor(dc.Get(), m_settings.calendar.textColor);
     RECT client{};
     ::GetClientRect(sample, &client);
     const int boxWidth = 6 * metrics.tmMaxCharWidth + 12 * metrics.tmAveCharWidth;
@@ -197,7 +178,7 @@ void CBrindleDlg::DrawFontSample()
         left = 2;
     if (top < 0)
         top = 2;
-    platform::UniqueBrush background(CreateSolidBrush(m_backColor));
+    platform::UniqueBrush background(CreateSolidBrush(m_settings.calendar.backColor));
     FillRect(dc.Get(), &client, background.Get());
     RECT box{left, top, left + boxWidth, top + boxHeight};
     const std::wstring word = g_translator.LoadText(IDS_SAMPLE_WORD);
@@ -209,20 +190,20 @@ void CBrindleDlg::PickFont()
     LOGFONTW font{};
     {
         platform::WindowDC dc(m_hWnd);
-        font.lfHeight = calendar::FontHeightForPoints(m_textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
+        font.lfHeight = calendar::FontHeightForPoints(m_settings.calendar.textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
     }
-    lstrcpynW(font.lfFaceName, m_fontName.c_str(), LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, m_settings.calendar.fontName.c_str(), LF_FACESIZE);
     CHOOSEFONTW choose{};
     choose.lStructSize = sizeof(choose);
     choose.hwndOwner = m_hWnd;
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    choose.rgbColors = m_textColor;
+    choose.rgbColors = m_settings.calendar.textColor;
     if (!ChooseFontW(&choose))
         return;
-    m_fontName = font.lfFaceName;
-    m_textSize = calendar::PointsFromTenths(choose.iPointSize);
-    m_textColor = choose.rgbColors;
+    m_settings.calendar.fontName = font.lfFaceName;
+    m_settings.calendar.textSize = calendar::PointsFromTenths(choose.iPointSize);
+    m_settings.calendar.textColor = choose.rgbColors;
     DrawFontSample();
     EnableApply();
 }
@@ -233,12 +214,12 @@ void CBrindleDlg::PickBackColor()
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof(choose);
     choose.hwndOwner = m_hWnd;
-    choose.rgbResult = m_backColor;
+    choose.rgbResult = m_settings.calendar.backColor;
     choose.lpCustColors = customColours;
     choose.Flags = CC_RGBINIT;
     if (!ChooseColorW(&choose))
         return;
-    m_backColor = choose.rgbResult;
+    m_settings.calendar.backColor = choose.rgbResult;
     DrawFontSample();
     EnableApply();
 }

@@ -1,5 +1,5 @@
 // The registry operations over the Win32 registry functions.
-#include "app/Registry.h"
+#include "platform/Registry.h"
 
 #include <algorithm>
 

@@ -1,0 +1,95 @@
+// The settings store: the one place where the configuration key
+// (HKCU\Software\Quillon_V1.0\Quillon\Configuration) is read and written, over the five registry
+// operations. Each value is read in exactly one function and written in exactly one (the values
+// of a concern are listed once, in its exchange in SettingsStore_win.cpp, which both run):
+//
+//   value                                  read by              written by
+//   NbRows NbCols Randomize LastPath       LoadGrid             SaveGrid
+//   NumImages, "0".."NumImages-1"          LoadQueue            SaveQueue
+//   CurrentImage                           LoadCurrentImage     SaveCurrentImage
+//   Font Name, Text Size, Text Color,
+//   Back Ground Color, Transparency,
+//   BackgroundTransparency,
+//   WeekStartOnSunday, EnableCalendar,
+//   StartX, StartY                         LoadCalendar         SaveCalendar
+//   RunAtStartup ThisOrAllUsers ExitAfter
+//   UseTimer TimerMinutes                  LoadStartup          SaveStartup
+//   DisplayVisible DisplayMonitor
+//   DisplayTrayMe                          LoadDisplay          SaveDisplay
+//   DisplayClock                           LoadClockShown       SaveClockShown
+//   StartXClock StartYClock                LoadClock            SaveClock
+//   Update                                 LoadUpdate           SaveUpdate
+//   Language                               LoadLanguage         SaveLanguage
+//   MenuvaneExclude                        LoadMenuvaneExclude  SaveMenuvaneExclude (and Menuvane)
+//   MakeTranslation                        LoadMakeTranslation  (the translator's, by hand)
+//   UpdateServer                           UpdateServerBaseUrl (updater/), set by hand or tests
+//   T<string id> (Menuvane's menu texts)   (Menuvane)           SaveSystemMenuText
+//
+// Outside the configuration key: the obsolete subkey "Brindle" of the product key, deleted by
+// SaveGrid, and the "Brindle" value of the Run key, by RegisterAtStartup.
+//
+// Every read opens the key afresh: what another program (or a test) wrote since is seen. Reads of
+// a value give its default when it is missing; the byte semantics are the registry operations'
+// (platform/Registry.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "wallpaper/QueueEntry.h"
+
+namespace settings {
+
+// Everything the main dialog starts with (grid, calendar, startup, display, clock shown, update);
+// the clock's position stays with LoadClock. `programFolder` is the default of "LastPath".
+Settings Load(const std::wstring& programFolder);
+
+GridSettings LoadGrid(const std::wstring& programFolder);
+// Also deletes the obsolete subkey "Brindle" of the product key first.
+void SaveGrid(const GridSettings& grid);
+
+// "NumImages" entries "0", "1", ..., each "path,style" (wallpaper/QueueEntry.h); a missing entry
+// reads as "" (path "", style 0).
+std::vector<wallpaper::QueueEntry> LoadQueue();
+void SaveQueue(const std::vector<wallpaper::QueueEntry>& entries);
+
+int32_t LoadCurrentImage();
+void SaveCurrentImage(int32_t index);
+
+CalendarSettings LoadCalendar();
+void SaveCalendar(const CalendarSettings& calendar);
+
+StartupSettings LoadStartup();
+void SaveStartup(const StartupSettings& startup);
+// The Run entry "Brindle" is deleted from both hives, then written into the current user's
+// (thisOrAllUsers 1) or the machine's hive when runAtStartup is 1, as the quoted program path.
+void RegisterAtStartup(const StartupSettings& startup, const std::wstring& programPath);
+
+DisplaySettings LoadDisplay();
+void SaveDisplay(const DisplaySettings& display);
+
+int32_t LoadClockShown();
+void SaveClockShown(int32_t shown);
+// The position defaults are the clock's own, given by the caller.
+ClockSettings LoadClock(int32_t defaultX, int32_t defaultY);
+void SaveClock(const ClockSettings& clock);
+
+UpdateSettings LoadUpdate();
+void SaveUpdate(const UpdateSettings& update);
+
+// The language file's name part; "" when missing.
+std::wstring LoadLanguage();
+void SaveLanguage(const std::wstring& language);
+bool LoadMakeTranslation();
+
+// The programs Menuvane leaves alone (menuvane/ExclusionList.h), read whole at any length, so that
+// the options show even a list that Menuvane ignores; "" when missing.
+std::wstring LoadMenuvaneExclude();
+void SaveMenuvaneExclude(const std::wstring& list);
+
+// Menuvane reads its menu texts as "T%d" of the string id.
+void SaveSystemMenuText(unsigned stringId, const std::wstring& text);
+
+} // namespace settings

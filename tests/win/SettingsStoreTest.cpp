@@ -1,0 +1,319 @@
+// The settings store against Wine's real registry: a fresh profile's defaults, a whole Settings
+// saved and loaded back, the stored form of every value, and the byte semantics of the registry
+// operations seen through the store. The configuration key is moved aside for each test and put
+// back afterwards.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/TextConvert.h"
+#include "settings/ConfigKeys.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+const wchar_t kAside[] = L"Software\\QuillonTests\\ConfigurationAside";
+const std::wstring kFolder = L"C:\\Program Files\\Quillon\\";
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// Every field, so that a mismatch prints both whole values.
+std::string Describe(const settings::Settings& s)
+{
+    std::ostringstream out;
+    out << "grid " << s.grid.rows << "x" << s.grid.columns << " randomize " << s.grid.randomize << " lastPath '"
+        << Narrow(s.grid.lastPath) << "'; calendar '" << Narrow(s.calendar.fontName) << "' " << s.calendar.textSize
+        << " " << s.calendar.textColor << " " << s.calendar.backColor << " " << s.calendar.transparency << " "
+        << s.calendar.transparentBack << " " << s.calendar.weekStartsOnSunday << " " << s.calendar.enabled << " at "
+        << s.calendar.startX << "," << s.calendar.startY << "; startup " << s.startup.runAtStartup << " "
+        << s.startup.thisOrAllUsers << " " << s.startup.exitAfter << " " << s.startup.useTimer << " "
+        << s.startup.timerMinutes << " first " << s.startup.firstRun << "; display " << s.display.visible << " "
+        << s.display.monitor << " " << s.display.trayMe << "; clock " << s.clock.shown << " " << s.clock.x << ","
+        << s.clock.y << "; update " << s.update.checkAtStart;
+    return out.str();
+}
+
+std::string Describe(const std::vector<wallpaper::QueueEntry>& entries)
+{
+    std::string text;
+    for (const wallpaper::QueueEntry& e : entries)
+        text += "[" + Narrow(platform::ToWide(e.path)) + "|" + std::to_string(e.style) + "]";
+    return text;
+}
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kAside);
+        m_hadKey = Exists(config::kConfigurationKey);
+        if (m_hadKey) {
+            ASSERT_EQ(Copy(config::kConfigurationKey, kAside), ERROR_SUCCESS);
+        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, config::kConfigurationKey);
+    }
+    void TearDown() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, config::kConfigurationKey);
+        if (m_hadKey) {
+            EXPECT_EQ(Copy(kAside, config::kConfigurationKey), ERROR_SUCCESS);
+        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QuillonTests");
+    }
+
+    static bool Exists(const wchar_t* path)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+    static LONG Copy(const wchar_t* from, const wchar_t* to)
+    {
+        HKEY source = nullptr;
+        HKEY target = nullptr;
+        LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source);
+        if (status == ERROR_SUCCESS)
+            status = RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr);
+        if (status == ERROR_SUCCESS)
+            status = RegCopyTreeW(source, nullptr, target);
+        if (source)
+            RegCloseKey(source);
+        if (target)
+            RegCloseKey(target);
+        return status;
+    }
+
+    // Raw bytes of any type, as another program might store them.
+    static void StoreRaw(const std::wstring& name, DWORD type, const void* data, DWORD size)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, config::kConfigurationKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+
+    static std::vector<BYTE> StoredBytes(const std::wstring& name, DWORD& type)
+    {
+        type = REG_NONE;
+        DWORD size = 0;
+        if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type,
+                         nullptr, &size) != ERROR_SUCCESS)
+            return {};
+        std::vector<BYTE> bytes(size);
+        RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type,
+                     bytes.data(), &size);
+        bytes.resize(size);
+        return bytes;
+    }
+
+    static void SaveAll(const settings::Settings& s)
+    {
+        settings::SaveGrid(s.grid);
+        settings::SaveCalendar(s.calendar);
+        settings::SaveStartup(s.startup);
+        settings::SaveDisplay(s.display);
+        settings::SaveClock(s.clock);
+        settings::SaveUpdate(s.update);
+    }
+
+    // Load gives the clock's shown state; its position comes with LoadClock.
+    static settings::Settings LoadAll(int32_t clockX = -7, int32_t clockY = -9)
+    {
+        settings::Settings s = settings::Load(kFolder);
+        const settings::ClockSettings clock = settings::LoadClock(clockX, clockY);
+        EXPECT_EQ(clock.shown, s.clock.shown);
+        s.clock = clock;
+        return s;
+    }
+
+    bool m_hadKey = false;
+};
+
+// Away from every default, at the edges of each type where it has them.
+settings::Settings Unusual()
+{
+    settings::Settings s;
+    s.grid = {20, 3, 1, L"D:\\Photos, old\\"};
+    s.calendar.fontName = std::wstring(260, L'f');
+    s.calendar.textSize = -12;
+    s.calendar.textColor = 0xFFFFFFFFu;
+    s.calendar.backColor = 0x00123456u;
+    s.calendar.transparency = 255;
+    s.calendar.transparentBack = 1;
+    s.calendar.weekStartsOnSunday = 1;
+    s.calendar.enabled = 1;
+    s.calendar.startX = 0xFFFFFFF0u;
+    s.calendar.startY = 0x80000000u;
+    s.startup = {0, 0, 1, 1, 1441, false};
+    s.display = {1, 1, 2};
+    s.clock = {1, INT32_MIN, INT32_MAX};
+    s.update.checkAtStart = 1;
+    return s;
+}
+
+TEST_F(SettingsStoreTest, FreshProfileGivesTheDefaults)
+{
+    settings::Settings expected;
+    expected.grid.lastPath = kFolder;
+    expected.startup.firstRun = true;
+    expected.clock.x = -7;
+    expected.clock.y = -9;
+    EXPECT_EQ(Describe(LoadAll()), Describe(expected));
+    EXPECT_EQ(expected.calendar.fontName, L"Monotype Corsiva");
+    EXPECT_TRUE(settings::LoadQueue().empty());
+    EXPECT_EQ(settings::LoadCurrentImage(), 0);
+    EXPECT_EQ(settings::LoadLanguage(), L"");
+    EXPECT_FALSE(settings::LoadMakeTranslation());
+    EXPECT_FALSE(Exists(config::kConfigurationKey)) << "loading writes nothing";
+}
+
+TEST_F(SettingsStoreTest, SettingsRoundTrip)
+{
+    const settings::Settings saved = Unusual();
+    SaveAll(saved);
+    EXPECT_EQ(Describe(LoadAll()), Describe(saved));
+    // Saved again over itself, nothing changes.
+    SaveAll(LoadAll());
+    EXPECT_EQ(Describe(LoadAll()), Describe(saved));
+}
+
+TEST_F(SettingsStoreTest, EveryValueHasItsStoredForm)
+{
+    SaveAll(Unusual());
+    settings::SaveLanguage(L"fr");
+    settings::SaveCurrentImage(5);
+    settings::SaveSystemMenuText(151, L"Tray me");
+    struct Case {
+        const wchar_t* name;
+        DWORD type;
+        size_t bytes;
+    };
+    const std::wstring font(260, L'f');
+    const Case cases[] = {
+        {L"NbRows", REG_DWORD, 4}, {L"NbCols", REG_DWORD, 4}, {L"Randomize", REG_DWORD, 4},
+        {L"LastPath", REG_SZ, 2 * (15 + 1)}, {L"Font Name", REG_SZ, 2 * (260 + 1)}, {L"Text Size", REG_DWORD, 4},
+        {L"Text Color", REG_DWORD, 4}, {L"Back Ground Color", REG_DWORD, 4}, {L"Transparency", REG_DWORD, 4},
+        {L"BackgroundTransparency", REG_DWORD, 4}, {L"WeekStartOnSunday", REG_DWORD, 4},
+        {L"EnableCalendar", REG_DWORD, 4}, {L"StartX", REG_DWORD, 4}, {L"StartY", REG_DWORD, 4},
+        {L"RunAtStartup", REG_DWORD, 4}, {L"ThisOrAllUsers", REG_DWORD, 4}, {L"ExitAfter", REG_DWORD, 4},
+        {L"UseTimer", REG_DWORD, 4}, {L"TimerMinutes", REG_DWORD, 4}, {L"DisplayVisible", REG_DWORD, 4},
+        {L"DisplayMonitor", REG_DWORD, 4}, {L"DisplayTrayMe", REG_DWORD, 4}, {L"DisplayClock", REG_DWORD, 4},
+        {L"StartXClock", REG_DWORD, 4}, {L"StartYClock", REG_DWORD, 4}, {L"Update", REG_DWORD, 4},
+        {L"Language", REG_SZ, 2 * (2 + 1)}, {L"CurrentImage", REG_DWORD, 4}, {L"T151", REG_SZ, 2 * (7 + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        DWORD type = REG_NONE;
+        const std::vector<BYTE> bytes = StoredBytes(c.name, type);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(bytes.size(), c.bytes);
+        if (c.type == REG_SZ && bytes.size() >= 2) {
+            EXPECT_EQ(bytes[bytes.size() - 1], 0);
+            EXPECT_EQ(bytes[bytes.size() - 2], 0);
+        }
+    }
+    DWORD type = REG_NONE;
+    const std::vector<BYTE> startX = StoredBytes(L"StartX", type);
+    ASSERT_EQ(startX.size(), 4u);
+    EXPECT_EQ(startX, (std::vector<BYTE>{0xF0, 0xFF, 0xFF, 0xFF})) << "the unsigned field keeps its bits";
+}
+
+TEST_F(SettingsStoreTest, QueueRoundTripsAsPathCommaStyle)
+{
+    const std::vector<wallpaper::QueueEntry> entries = {
+        {u"C:\\a,b\\one.jpg", 2}, {u"", 0}, {u"D:\\two.bmp", -5}, {std::u16string(250, u'p') + u".png", 7}};
+    settings::SaveQueue(entries);
+    EXPECT_EQ(Describe(settings::LoadQueue()), Describe(entries));
+    DWORD type = REG_NONE;
+    const std::vector<BYTE> count = StoredBytes(L"NumImages", type);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(count, (std::vector<BYTE>{4, 0, 0, 0}));
+    const std::vector<BYTE> first = StoredBytes(L"0", type);
+    const std::wstring expected = L"C:\\a,b\\one.jpg,2";
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    ASSERT_EQ(first.size(), 2 * (expected.size() + 1));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(first.data())), expected);
+
+    // A shorter queue saved later leaves the old entries beyond its count where they were.
+    settings::SaveQueue({{u"E:\\only.jpg", 1}});
+    EXPECT_EQ(Describe(settings::LoadQueue()), "[E:\\only.jpg|1]");
+    EXPECT_FALSE(StoredBytes(L"3", type).empty());
+}
+
+// The registry operations' byte semantics, as each concern's load sees them.
+TEST_F(SettingsStoreTest, LoadsTakeTheRawBytesOfWhateverIsStored)
+{
+    // REG_SZ "1" is the bytes 31 00 00 00: read as a DWORD, 0x31; and it is no first run.
+    const wchar_t one[] = L"1";
+    StoreRaw(L"RunAtStartup", REG_SZ, one, sizeof(one));
+    // Two bytes replace the first two of the default: 1 becomes 0x00002211.
+    const BYTE two[] = {0x11, 0x22};
+    StoreRaw(L"NbRows", REG_BINARY, two, sizeof(two));
+    // More than four bytes leave the default.
+    const BYTE eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    StoreRaw(L"Text Size", REG_QWORD, eight, sizeof(eight));
+    // A string without its terminator reads the same; one with a zero inside ends there.
+    const std::wstring bare = L"D:\\Photos\\";
+    StoreRaw(L"LastPath", REG_SZ, bare.data(), static_cast<DWORD>(bare.size() * sizeof(wchar_t)));
+    const wchar_t inner[] = {L'a', L'b', 0, L'c', L'd'};
+    StoreRaw(L"Font Name", REG_SZ, inner, sizeof(inner));
+    // 261 characters with terminator are too long: the default.
+    const std::wstring tooLong(261, L'k');
+    StoreRaw(L"Language", REG_SZ, tooLong.c_str(), static_cast<DWORD>((tooLong.size() + 1) * sizeof(wchar_t)));
+    // A queue entry without a comma is all style.
+    const wchar_t styleOnly[] = L" 3xyz";
+    const DWORD count = 1;
+    StoreRaw(L"NumImages", REG_DWORD, &count, sizeof(count));
+    StoreRaw(L"0", REG_SZ, styleOnly, sizeof(styleOnly));
+
+    const settings::Settings s = settings::Load(kFolder);
+    EXPECT_EQ(s.startup.runAtStartup, 0x31);
+    EXPECT_FALSE(s.startup.firstRun);
+    EXPECT_EQ(s.grid.rows, 0x00002211);
+    EXPECT_EQ(s.calendar.textSize, 24);
+    EXPECT_EQ(s.grid.lastPath, bare);
+    EXPECT_EQ(s.calendar.fontName, L"ab");
+    EXPECT_EQ(settings::LoadLanguage(), L"");
+    EXPECT_EQ(Describe(settings::LoadQueue()), "[|3]");
+}
+
+// "RunAtStartup" tells a first run only while it reads as the marker 2.
+TEST_F(SettingsStoreTest, FirstRunIsTheMarkerOrNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes; // empty: no value
+        int32_t runAtStartup;
+        bool firstRun;
+    };
+    const Case cases[] = {
+        {"missing", {}, 1, true},
+        {"stored 2", {2, 0, 0, 0}, 2, true},
+        {"stored 1", {1, 0, 0, 0}, 1, false},
+        {"stored 0", {0, 0, 0, 0}, 0, false},
+        // One byte 2 over each default: 1 -> 2, and over the marker 2 -> 2.
+        {"one byte 2", {2}, 2, true},
+        // One byte 1: 1 over the default 1, but 1 over the marker too: no first run.
+        {"one byte 1", {1}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeW(HKEY_CURRENT_USER, config::kConfigurationKey);
+        if (!c.bytes.empty())
+            StoreRaw(L"RunAtStartup", REG_BINARY, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+        const settings::StartupSettings startup = settings::LoadStartup();
+        EXPECT_EQ(startup.runAtStartup, c.runAtStartup);
+        EXPECT_EQ(startup.firstRun, c.firstRun);
+    }
+}
+
+} // namespace

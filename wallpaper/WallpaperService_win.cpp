@@ -1,0 +1,101 @@
+// The wallpaper application: picks, canvas, cells, calendar, file, then the desktop is told.
+#include "wallpaper/WallpaperService.h"
+
+#include <wininet.h> // before shlobj.h, which declares IActiveDesktop only after it
+#include <shlobj.h>
+
+#include <ctime>
+
+#include "platform/Registry.h"
+#include "platform/TextConvert.h"
+#include "settings/ConfigKeys.h"
+
+namespace wallpaper {
+namespace {
+
+// The shell's active-desktop object, the first way to set the wallpaper.
+constexpr CLSID kClsidActiveDesktop = {0x75048700, 0xEF1F, 0x11D0, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
+constexpr IID kIidActiveDesktop = {0xF490EB00, 0x1240, 0x11D1, {0x98, 0x88, 0x00, 0x60, 0x97, 0xDE, 0xAC, 0xF9}};
+
+// The shell's way; false when any step fails, as Wine's object does for every call.
+bool SetThroughActiveDesktop(IActiveDesktop* desktop, const std::wstring& path)
+{
+    COMPONENTSOPT components{};
+    components.dwSize = sizeof(components);
+    components.fEnableComponents = TRUE;
+    components.fActiveDesktop = TRUE;
+    WALLPAPEROPT wallpaper{};
+    wallpaper.dwSize = sizeof(wallpaper);
+    wallpaper.dwStyle = WPSTYLE_TILE;
+    return SUCCEEDED(desktop->SetDesktopItemOptions(&components, 0)) &&
+           SUCCEEDED(desktop->SetWallpaperOptions(&wallpaper, 0)) && SUCCEEDED(desktop->SetWallpaper(path.c_str(), 0)) &&
+           SUCCEEDED(desktop->ApplyChanges(AD_APPLY_ALL));
+}
+
+void SetThroughSystemParameters(const std::wstring& path)
+{
+    WriteRegistryString(config::kDesktopKey, L"TileWallpaper", L"1", HKEY_CURRENT_USER);
+    WriteRegistryString(config::kDesktopKey, L"WallpaperStyle", L"1", HKEY_CURRENT_USER);
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
+                          SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+}
+
+} // namespace
+
+CWallpaperService::CWallpaperService()
+{
+    if (FAILED(CoCreateInstance(kClsidActiveDesktop, nullptr, CLSCTX_INPROC_SERVER, kIidActiveDesktop,
+                                m_activeDesktop.PutVoid())))
+        m_activeDesktop.Reset();
+}
+
+CWallpaperService::~CWallpaperService() = default;
+
+CWallpaperService::Application CWallpaperService::Apply(const settings::Settings& shown, const Queue& queue, int mode,
+                                                        int selected, RandomSource& random)
+{
+    m_composer.SetSettings(shown.calendar);
+    m_composer.PrepareCanvas();
+
+    Application application;
+    PickContext context;
+    context.count = queue.Count();
+    context.current = queue.Current();
+    context.selected = selected;
+    context.nowSeconds = static_cast<uint32_t>(std::time(nullptr));
+    // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
+    application.first = PickFirstIndex(mode, context, random);
+    if (application.first) {
+        int running = *application.first;
+        const int monitors = static_cast<int>(m_composer.MonitorCount());
+        // The grid's rows count the cells across and its columns the cells down, as they always
+        // have: the stored names are the other way round.
+        const int across = shown.grid.rows;
+        const int down = shown.grid.columns;
+        for (int m = 0; m < monitors; ++m) {
+            for (int c = 0; c < across; ++c) {
+                for (int r = 0; r < down; ++r) {
+                    if (m != 0 || c != 0 || r != 0)
+                        running = PickNextIndex(mode, running, queue.Count(), random);
+                    const QueueEntry entry = queue.At(running);
+                    m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
+                    application.picks.push_back(running);
+                }
+            }
+        }
+    }
+
+    m_composer.FinishWallpaper();
+    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
+    return application;
+}
+
+void CWallpaperService::SetDesktopWallpaper(const std::wstring& path)
+{
+    // Whenever the shell's way fails the platform is asked the other way, so that the wallpaper
+    // is set even where the shell object accepts the calls and does nothing with them.
+    if (!m_activeDesktop || !SetThroughActiveDesktop(m_activeDesktop.Get(), path))
+        SetThroughSystemParameters(path);
+}
+
+} // namespace wallpaper
