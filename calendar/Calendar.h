@@ -11,6 +11,7 @@
 
 #include "platform/Object.h"
 #include "settings/Settings.h"
+#include "wallpaper/picture/CanvasPictures.h"
 
 // One display monitor of a composition.
 class CMonitor : public CObject {
@@ -71,6 +72,7 @@ public:
     HDC m_hCanvasDC = nullptr;
     HDC m_hWindowDC = nullptr;
     std::vector<CMonitor*> m_monitors;
+    picture::CanvasPictures m_pictures; // the cells noted since PrepareCanvas
 
 private:
     void ReleaseCanvas();

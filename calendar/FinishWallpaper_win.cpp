@@ -27,6 +27,7 @@ std::wstring UserWallpaperPath()
 void CCalendar::FinishWallpaper()
 {
     if (m_hCanvas) {
+        m_pictures.DrawAll(m_hCanvasDC, GetSysColor(COLOR_BACKGROUND));
         std::unique_ptr<CMonthRenderer> renderer;
         const settings::CalendarSettings& calendar = m_settings;
         if (calendar.enabled == 1) {

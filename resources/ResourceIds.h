@@ -5,7 +5,7 @@
 /* Dialog templates and menus */
 #define IDD_BRINDLE_DIALOG 102
 #define IDD_OPTIONS_DIALOG 119
-#define IDD_EXCLUDED_PROGRAMS 190
+#define IDD_EXCLUDED_PROGRAMS 240
 #define IDR_TRAY_MENU 110
 
 /* Icons: the application, and one per day of the month (IDI_DAY_BASE + day) */
@@ -56,7 +56,8 @@
 #define IDS_TRAY_ME 179
 #define IDS_SEND_TO_MONITOR 180
 #define IDS_DAY_NAMES 181
-#define IDS_EXCLUDED_INVALID 191
+#define IDS_PICTURE_UNREADABLE 190
+#define IDS_EXCLUDED_INVALID 241
 
 /* Controls of the main dialog */
 #define IDC_START_X 1001
