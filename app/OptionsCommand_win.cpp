@@ -7,6 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "translation/Translator.h"
+#include "wallpaper/WallpaperService.h"
 
 void CBrindleDlg::OnOptions()
 {
@@ -27,6 +28,9 @@ void CBrindleDlg::OnOptions()
     m_pClock->ShowClock(m_settings.clock.shown);
     settings::SaveLanguage(chosen.language);
     TranslateMainDialog();
+    // The tray tip names the day and month in the language just chosen; the tray menu is
+    // translated each time it opens.
+    m_wallpaper->Composer().UpdateDayIcon();
 
     settings::SaveStartup(m_settings.startup);
     settings::SaveUpdate(m_settings.update);
