@@ -23,7 +23,7 @@ BOOL CExcludedProgramsDialog::OnInitDialog()
     CDialog::OnInitDialog();
     g_translator.TranslateWindowText(m_hWnd, IDD_EXCLUDED_PROGRAMS);
     for (int id : kTranslatedItems)
-        g_translator.TranslateDlgItem(m_hWnd, id);
+        g_translator.TranslateDlgItem(m_hWnd, IDD_EXCLUDED_PROGRAMS, id);
     const HWND edit = GetDlgItem(IDC_EXCLUDED_LIST);
     ::SendMessageW(edit, EM_SETLIMITTEXT, 0x7FFE, 0);
     const std::wstring lines = platform::ToWide(menuvane::LinesFromExclusionList(platform::ToU16(m_list)));
