@@ -65,7 +65,8 @@ BOOL CBrindleDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    m_menuvane.Bind(m_hWnd);
+    const settings::DisplaySettings display = settings::LoadDisplay();
+    m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
     TranslateMainDialog();
 
     m_rowsSpin.Send(UDM_SETRANGE32, settings::kMinGridCells, settings::kMaxGridCells);

@@ -2,7 +2,9 @@
 #include "app/MenuvaneBinding.h"
 
 #include "menuvane/HostCommandLine.h"
+#include "menuvane/HostInstance.h"
 #include "menuvane/MenuvaneHostNames.h"
+#include "menuvane/MenuvaneNames.h"
 #include "platform/ProgramFile.h"
 
 namespace {
@@ -54,12 +56,19 @@ bool RunsUnderWow64()
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
+void AnnounceMenuvaneExclusionList()
+{
+    const UINT message = RegisterWindowMessageA(menuvane::kExclusionMessageName);
+    if (message)
+        PostMessageW(HWND_BROADCAST, message, 0, 0);
+}
+
 bool MenuvaneHost::Start(HWND owner, const std::wstring& program)
 {
     Stop();
     if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
-    if (platform::UniqueHandle running{OpenMutexW(SYNCHRONIZE, FALSE, menuvane::kHostMutexName)})
+    if (menuvane::HostProgramRuns(program))
         return false;
 
     // The host inherits the two events; nothing else of Quillon's is inheritable.
@@ -154,6 +163,14 @@ void MenuvaneBinding::Unbind()
 {
     m_host.Stop();
     UnbindLibrary();
+}
+
+void MenuvaneBinding::FollowSwitches(HWND owner, bool itemsWanted)
+{
+    if (itemsWanted && !IsLoaded())
+        Bind(owner);
+    else if (!itemsWanted && IsLoaded())
+        Unbind();
 }
 
 void MenuvaneBinding::UnbindLibrary()

@@ -14,7 +14,7 @@ void CBrindleDlg::OnOptions()
     // The start-up choices are read again at every opening; the others are the dialog's own.
     m_settings.startup = settings::LoadStartup();
     const OptionsChoices current{m_settings.startup, m_settings.update, m_settings.clock.shown, m_settings.display,
-                                 settings::LoadLanguage()};
+                                 settings::LoadLanguage(), settings::LoadMenuvaneExclude()};
     COptionsDialog dialog(current, m_hWnd);
     if (dialog.DoModal() != IDOK)
         return;
@@ -36,6 +36,13 @@ void CBrindleDlg::OnOptions()
     settings::SaveUpdate(m_settings.update);
     settings::SaveClockShown(m_settings.clock.shown);
     settings::SaveDisplay(m_settings.display);
+    if (chosen.excludedPrograms != current.excludedPrograms) {
+        settings::SaveMenuvaneExclude(chosen.excludedPrograms);
+        AnnounceMenuvaneExclusionList();
+    }
+    // With all three items off no program gets the hooks; one switched on hooks them at once.
+    const settings::DisplaySettings& display = m_settings.display;
+    m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
     settings::RegisterAtStartup(m_settings.startup, platform::ProgramPath());
 
     if (m_rotationTimerId != 0) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "menuvane/ConfigReader.h"
+#include "menuvane/Exclusion.h"
 #include "menuvane/HookMonitor.h"
 #include "menuvane/MenuTexts.h"
 #include "menuvane/MenuvaneNames.h"
@@ -72,7 +73,7 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
     if (!IsMenu(popup) || !IsWindowOfThisProcess(window))
         return;
     const HMENU systemMenu = GetSystemMenu(window, FALSE);
-    if (systemMenu != popup)
+    if (systemMenu != popup || IsThisProgramExcluded())
         return;
 
     char lastText[menuvane::kConfigTextBytes];
@@ -110,7 +111,7 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
 
     // The slot is made whenever the items may be added, whether or not "Tray me" shows; a window
     // that gets no slot (all are taken) gets no item that could not work.
-    const TraySlot* slot = FindOrMakeTraySlot(window);
+    const bool slot = FindOrMakeTraySlot(window);
     if (slot && ReadConfigDword(menuvane::kDisplayTrayMeValue, 0) == 1) {
         char trayText[menuvane::kConfigTextBytes + 1];
         ReadConfigString(menuvane::kTrayTextValue, menuvane::kDefaultTrayText, trayText, sizeof(trayText));
@@ -120,10 +121,8 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
 
 void OnIconPressed(HWND window)
 {
-    if (!IsWindowOfThisProcess(window))
-        return;
-    if (TraySlot* slot = FindTraySlot(window))
-        RestoreFromIcon(slot);
+    if (IsWindowOfThisProcess(window))
+        RestoreFromIcon(window);
 }
 
 void ToggleTopmost(HWND window)
@@ -166,12 +165,10 @@ void SendToMonitor(HWND window, const CHookMonitor& monitor)
 
 void OnSystemCommand(HWND window, UINT command)
 {
-    if (command < kFirstRegisteredMessage || !IsWindowOfThisProcess(window))
+    if (command < kFirstRegisteredMessage || !IsWindowOfThisProcess(window) || IsThisProgramExcluded())
         return;
-    if (command == g_trayCommand) {
-        if (TraySlot* slot = FindTraySlot(window))
-            HideBehindIcon(slot);
-    }
+    if (command == g_trayCommand)
+        HideBehindIcon(window);
     if (command == g_topmostCommand)
         ToggleTopmost(window);
     for (int i = 0; i < g_monitorCount; ++i) {
@@ -189,6 +186,9 @@ void OnRegisteredMessage(const CWPSTRUCT& sent)
     } else if (sent.message == g_restoreMessage) {
         if (IsWindowOfThisProcess(sent.hwnd))
             RestoreEveryHiddenWindow();
+    } else if (sent.message == g_exclusionMessage) {
+        if (IsWindowOfThisProcess(sent.hwnd))
+            OnExclusionListChanged();
     } else if (sent.message == g_taskbarCreatedMessage) {
         if (IsWindowOfThisProcess(sent.hwnd))
             AddIconsOfHiddenWindows();
@@ -207,6 +207,10 @@ LRESULT CALLBACK CallWndProcHook(int code, WPARAM wParam, LPARAM lParam)
         } else if (sent.message == WM_INITMENUPOPUP) {
             if (HIWORD(sent.lParam) == 1)
                 OnSystemMenuOpening(sent.hwnd, reinterpret_cast<HMENU>(sent.wParam));
+        } else if (sent.message == WM_NCDESTROY) {
+            // The last message a window gets: its slot is free for the next one. Only windows of
+            // this process have slots here.
+            ForgetTraySlot(sent.hwnd);
         } else if (sent.message >= kFirstRegisteredMessage) {
             OnRegisteredMessage(sent);
         }
@@ -222,6 +226,8 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam)
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
         if (message.message == WM_SYSCOMMAND)
             OnSystemCommand(message.hwnd, LOWORD(message.wParam));
+        else if (message.message >= kFirstRegisteredMessage && message.message == g_exclusionMessage)
+            OnExclusionListChanged();  // posted to every top-level window
     }
     return CallNextHookEx(g_shared.hGetMessageHook, code, wParam, lParam);
 }

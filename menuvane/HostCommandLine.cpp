@@ -54,3 +54,12 @@ std::optional<HostArguments> ParseHostArguments(std::string_view text)
 }
 
 } // namespace menuvane
+
+namespace menuvane {
+
+std::string HostMutexName(std::uint32_t session, std::string_view userSid)
+{
+    return "Local\\Menuvane64Host-" + std::to_string(session) + "-" + std::string(userSid);
+}
+
+} // namespace menuvane

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "menuvane/HostCommandLine.h"
+#include "menuvane/HostInstance.h"
 #include "menuvane/MenuvaneHostNames.h"
 #include "platform/Handles.h"
 
@@ -46,14 +47,21 @@ HookFunction FindExport(HMODULE library, const char* name)
     return reinterpret_cast<HookFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-// Menuvane64.dll from the host's own folder, never through the search path.
-HMODULE LoadTwinLibrary()
+std::wstring OwnProgramFile()
 {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
+        return {};
+    return std::wstring(path, length);
+}
+
+// Menuvane64.dll from the host's own folder, never through the search path.
+HMODULE LoadTwinLibrary()
+{
+    std::wstring file = OwnProgramFile();
+    if (file.empty())
         return nullptr;
-    std::wstring file(path, length);
     file.resize(file.find_last_of(L"\\/") + 1);
     file += menuvane::kHostLibraryFile;
     return LoadLibraryW(file.c_str());
@@ -105,9 +113,11 @@ int RunHost(const menuvane::HostArguments& arguments)
         }
     } ready{readyEvent.Get()};
 
-    // One host per session: a second Quillon runs without, as its 32-bit hooks are refused too.
-    platform::UniqueHandle running(CreateMutexW(nullptr, TRUE, menuvane::kHostMutexName));
-    if (!running || GetLastError() == ERROR_ALREADY_EXISTS)
+    // One host per user and session: a second Quillon runs without, as its 32-bit hooks are
+    // refused too. The lock alone proves nothing, since any program can hold one of that name:
+    // the host stays away only when a host of ours really runs.
+    const platform::UniqueHandle lock = menuvane::ClaimHostLock();
+    if (!lock && menuvane::HostProgramRuns(OwnProgramFile()))
         return kAlreadyRunning;
 
     DWORD ownerProcessId = 0;

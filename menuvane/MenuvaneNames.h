@@ -8,6 +8,9 @@ inline constexpr char kConfigurationKey[] = "Software\\Quillon_V1.0\\Quillon\\Co
 inline constexpr char kDisplayVisibleValue[] = "DisplayVisible";
 inline constexpr char kDisplayMonitorValue[] = "DisplayMonitor";
 inline constexpr char kDisplayTrayMeValue[] = "DisplayTrayMe";
+// REG_SZ: the programs left without the items (see ExclusionList.h).
+inline constexpr wchar_t kExcludeValue[] = L"MenuvaneExclude";
+inline constexpr wchar_t kConfigurationKeyW[] = L"Software\\Quillon_V1.0\\Quillon\\Configuration";
 // "T%d" of Quillon's string ids 178, 179 and 180.
 inline constexpr char kTopmostTextValue[] = "T178";
 inline constexpr char kTrayTextValue[] = "T179";
@@ -28,6 +31,9 @@ inline constexpr char kDisplayMessageBase[] = "OVIK_DISPLAY_MSG-{46A93B29-BA47-4
 // ClearHook sends this to every top-level window before the hooks go: each process answers it
 // by showing its hidden windows again, which nothing could bring back once the hooks are gone.
 inline constexpr char kRestoreMessageName[] = "OVIK_RESTORE_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED6}";
+// Quillon sends this to every top-level window after it stored a new exclusion list: each
+// process reads the list again (and shows what it hid, once it is excluded).
+inline constexpr char kExclusionMessageName[] = "OVIK_EXCLUDE_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED7}";
 // The shell's broadcast when it (re)starts and has dropped every icon.
 inline constexpr char kTaskbarCreatedMessageName[] = "TaskbarCreated";
 

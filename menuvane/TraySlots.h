@@ -8,26 +8,30 @@
 
 struct TraySlot {
     HWND window;               // null while the slot is free
-    NOTIFYICONDATAA iconData;  // the version-2 layout: cbSize NOTIFYICONDATAA_V2_SIZE
-    volatile LONG hidden;      // 1 while the window is hidden behind its icon
+    NOTIFYICONDATAA iconData;  // the version-2 layout: cbSize NOTIFYICONDATAA_V2_SIZE; the icon is the slot's
+    LONG hidden;               // 1 while the window is hidden behind its icon
 };
 
-// Per process. Slots are handed out at the index of the shared count, so each process's
-// windows sit at scattered indexes, with the slots of other processes' windows empty between.
+// Per process, and all that tells which windows this process hid: a hidden window is found here
+// whatever any other process wrote into the shared record. A slot is given back when its window
+// is shown again or destroyed, and the first free one is handed out next.
 extern TraySlot g_traySlots[menuvane::kTraySlotCount];
 
-// The slot of `window` among those handed out so far, or null.
-TraySlot* FindTraySlot(HWND window);
-// The slot of `window`, made now with its icon and tip when it has none; null when every slot
-// of the desktop has been handed out.
-TraySlot* FindOrMakeTraySlot(HWND window);
+// Whether `window` has a slot in this process.
+bool HasTraySlot(HWND window);
+// Makes a slot for `window`, with its icon and tip as they are now, unless it has one; false
+// when it has none and all slots of this process are taken.
+bool FindOrMakeTraySlot(HWND window);
 
-// "Tray me": shows the icon and hides the window, unless it is hidden already. A window whose
-// icon the shell refuses stays shown, since nothing could bring it back.
-void HideBehindIcon(TraySlot* slot);
-// A left-button press on the icon: removes the icon and shows the window.
-void RestoreFromIcon(TraySlot* slot);
-// Before the hooks go: shows every hidden window of this process and removes its icon.
+// "Tray me": shows the icon and hides the window, unless it is hidden already or has no slot. A
+// window whose icon the shell refuses stays shown, since nothing could bring it back.
+void HideBehindIcon(HWND window);
+// A left-button press on the icon: removes the icon, shows the window and frees its slot.
+void RestoreFromIcon(HWND window);
+// The window is being destroyed: its icon goes and its slot is freed.
+void ForgetTraySlot(HWND window);
+// Shows every hidden window of this process, removes its icon and frees its slot: before the
+// hooks go, or when this program is excluded from the items.
 void RestoreEveryHiddenWindow();
 // After the shell restarted without our icons: adds the icon of every hidden window again.
 void AddIconsOfHiddenWindows();

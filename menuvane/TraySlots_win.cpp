@@ -1,4 +1,8 @@
 // Handing out tray slots, and hiding and showing windows behind their icons.
+//
+// Every change of a slot happens under the slot lock and every call that may wait (the shell,
+// the window) happens outside it, on a copy of the slot's icon record: one thread of this process
+// may be restoring all hidden windows while another opens a menu or presses an icon.
 #include "menuvane/TraySlots.h"
 
 #include "menuvane/MenuTexts.h"
@@ -12,37 +16,64 @@ TraySlot g_traySlots[menuvane::kTraySlotCount];
 
 namespace {
 
-// Serialises the making of slots between the threads of this process; constant-initialised, so
-// it needs no constructor.
+// Constant-initialised, so it needs no constructor.
 SRWLOCK g_slotLock = SRWLOCK_INIT;
+// Slots in use in this process: a window's end costs nothing while there are none.
+volatile LONG g_slotsInUse;
 
-LONG HandedOutCount()
-{
-    const LONG count = g_shared.trayCount;
-    if (count < 0)
-        return 0;
-    return count < menuvane::kTraySlotCount ? count : menuvane::kTraySlotCount;
-}
-
-// The next index of the shared count, taken atomically between processes; -1 once all are
-// gone, so that nothing is ever written past the table.
-LONG ClaimSlotIndex()
-{
-    for (;;) {
-        const LONG count = g_shared.trayCount;
-        if (count < 0 || count >= menuvane::kTraySlotCount)
-            return -1;
-        if (InterlockedCompareExchange(&g_shared.trayCount, count + 1, count) == count)
-            return count;
-    }
-}
+class SlotLock {
+public:
+    SlotLock() { AcquireSRWLockExclusive(&g_slotLock); }
+    ~SlotLock() { ReleaseSRWLockExclusive(&g_slotLock); }
+    SlotLock(const SlotLock&) = delete;
+    SlotLock& operator=(const SlotLock&) = delete;
+};
 
 bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 bool IsWindowOfThisThread(HWND window) { return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId(); }
 
+// A slot whose window is gone without our seeing its end (destroyed while no hook ran, or its
+// handle given to another program's window since) is free again.
+bool IsStale(const TraySlot& slot)
+{
+    DWORD process = 0;
+    return !IsWindow(slot.window) || !GetWindowThreadProcessId(slot.window, &process) ||
+           process != GetCurrentProcessId();
+}
+
+// Under the lock.
+TraySlot* SlotOf(HWND window)
+{
+    if (!window)
+        return nullptr;
+    for (TraySlot& slot : g_traySlots) {
+        if (slot.window == window)
+            return &slot;
+    }
+    return nullptr;
+}
+
+// Under the lock: empties the slot and hands its record to the caller, who removes the icon when
+// `wasHidden` and destroys the icon copy, outside the lock.
+void FreeSlot(TraySlot& slot, NOTIFYICONDATAA* record, bool* wasHidden)
+{
+    *record = slot.iconData;
+    *wasHidden = slot.hidden == 1;
+    ZeroMemory(&slot, sizeof(slot));
+    InterlockedDecrement(&g_slotsInUse);
+}
+
+void DropRecord(const NOTIFYICONDATAA& record, bool wasHidden)
+{
+    if (wasHidden)
+        Shell_NotifyIconA(NIM_DELETE, const_cast<NOTIFYICONDATAA*>(&record));
+    if (record.hIcon)
+        DestroyIcon(record.hIcon);
+}
+
 // First that gives one: the window's small icon, the shell's icon for the program's file, the
-// question mark.
+// question mark; always a copy of the slot's own, so that freeing the slot may destroy it.
 HICON ChooseIcon(HWND window)
 {
     const HICON small = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
@@ -56,16 +87,15 @@ HICON ChooseIcon(HWND window)
         if (const HICON fileIcon = GetFileSmallIcon(program))
             return fileIcon;
     }
-    return LoadIconA(nullptr, IDI_QUESTION);
+    return CopyIcon(LoadIconA(nullptr, IDI_QUESTION));
 }
 
-void FillIconRecord(TraySlot* slot, HWND window)
+void FillIconRecord(NOTIFYICONDATAA& data, HWND window)
 {
     char title[menuvane::kTitleBufferSize];
     title[0] = '\0';
     if (GetWindowTextA(window, title, static_cast<int>(sizeof(title))) <= 0)
         title[0] = '\0';
-    NOTIFYICONDATAA& data = slot->iconData;
     ZeroMemory(&data, sizeof(data));
     data.cbSize = NOTIFYICONDATAA_V2_SIZE;
     data.hWnd = window;
@@ -76,83 +106,147 @@ void FillIconRecord(TraySlot* slot, HWND window)
     menuvane::TipFromTitle(title, IsAnsiLeadByte, data.szTip);
 }
 
+void ShowAgain(HWND window)
+{
+    // A window of another thread is shown without waiting for that thread, which may be busy.
+    if (IsWindowOfThisThread(window))
+        ShowWindow(window, SW_SHOW);
+    else
+        ShowWindowAsync(window, SW_SHOW);
+}
+
 } // namespace
 
-TraySlot* FindTraySlot(HWND window)
+bool HasTraySlot(HWND window)
 {
-    if (!window)
-        return nullptr;
-    const LONG count = HandedOutCount();
-    for (LONG i = 0; i < count; ++i) {
-        if (g_traySlots[i].window == window)
-            return &g_traySlots[i];
-    }
-    return nullptr;
+    SlotLock lock;
+    return SlotOf(window) != nullptr;
 }
 
-TraySlot* FindOrMakeTraySlot(HWND window)
+bool FindOrMakeTraySlot(HWND window)
 {
-    AcquireSRWLockExclusive(&g_slotLock);
-    TraySlot* slot = FindTraySlot(window);
-    bool made = false;
-    if (!slot) {
-        const LONG index = ClaimSlotIndex();
-        if (index >= 0) {
-            slot = &g_traySlots[index];
-            slot->hidden = 0;
-            slot->window = window;
-            made = true;
+    if (!window || HasTraySlot(window))
+        return true;
+    // Asked of the window before the lock is taken: the title and the icon may send messages.
+    NOTIFYICONDATAA made;
+    FillIconRecord(made, window);
+    NOTIFYICONDATAA stale{};
+    bool staleHidden = false;
+    bool haveStale = false;
+    bool placed = false;
+    {
+        SlotLock lock;
+        if (SlotOf(window)) {
+            placed = true;  // another thread of this process made it meanwhile
+        } else {
+            for (TraySlot& slot : g_traySlots) {
+                if (slot.window && !IsStale(slot))
+                    continue;
+                if (slot.window) {
+                    FreeSlot(slot, &stale, &staleHidden);
+                    haveStale = true;
+                }
+                slot.window = window;
+                slot.iconData = made;
+                slot.hidden = 0;
+                made.hIcon = nullptr;  // the slot's now
+                InterlockedIncrement(&g_slotsInUse);
+                // A statistic only: nothing is decided by the shared count any more.
+                InterlockedIncrement(&g_shared.trayCount);
+                placed = true;
+                break;
+            }
         }
     }
-    ReleaseSRWLockExclusive(&g_slotLock);
-    // Outside the lock: the title and the icon are asked of the window, which may send messages.
-    // Nobody else uses the new slot meanwhile: a window's menu opens on the window's own thread.
-    if (made)
-        FillIconRecord(slot, window);
-    return slot;
+    if (haveStale)
+        DropRecord(stale, staleHidden);
+    if (made.hIcon)
+        DestroyIcon(made.hIcon);
+    return placed;
 }
 
-void HideBehindIcon(TraySlot* slot)
+void HideBehindIcon(HWND window)
 {
-    if (InterlockedCompareExchange(&slot->hidden, 1, 0) != 0)
-        return;
-    if (!Shell_NotifyIconA(NIM_ADD, &slot->iconData)) {
-        InterlockedExchange(&slot->hidden, 0);
+    NOTIFYICONDATAA record;
+    {
+        SlotLock lock;
+        TraySlot* slot = SlotOf(window);
+        if (!slot || slot->hidden)
+            return;
+        slot->hidden = 1;
+        record = slot->iconData;
+    }
+    if (Shell_NotifyIconA(NIM_ADD, &record)) {
+        ShowWindow(window, SW_HIDE);
         return;
     }
-    ShowWindow(slot->window, SW_HIDE);
+    SlotLock lock;
+    if (TraySlot* slot = SlotOf(window))
+        slot->hidden = 0;
 }
 
-void RestoreFromIcon(TraySlot* slot)
+void RestoreFromIcon(HWND window)
 {
-    Shell_NotifyIconA(NIM_DELETE, &slot->iconData);
-    ShowWindow(slot->window, SW_SHOW);
-    InterlockedExchange(&slot->hidden, 0);
+    NOTIFYICONDATAA record;
+    bool wasHidden = false;
+    {
+        SlotLock lock;
+        TraySlot* slot = SlotOf(window);
+        if (!slot)
+            return;
+        FreeSlot(*slot, &record, &wasHidden);
+    }
+    // The press came from the icon, so it goes whatever the slot said.
+    Shell_NotifyIconA(NIM_DELETE, &record);
+    ShowWindow(window, SW_SHOW);
+    DropRecord(record, false);
+}
+
+void ForgetTraySlot(HWND window)
+{
+    if (g_slotsInUse == 0)
+        return;
+    NOTIFYICONDATAA record;
+    bool wasHidden = false;
+    {
+        SlotLock lock;
+        TraySlot* slot = SlotOf(window);
+        if (!slot)
+            return;
+        FreeSlot(*slot, &record, &wasHidden);
+    }
+    DropRecord(record, wasHidden);
 }
 
 void RestoreEveryHiddenWindow()
 {
-    const LONG count = HandedOutCount();
-    for (LONG i = 0; i < count; ++i) {
-        TraySlot& slot = g_traySlots[i];
-        if (!slot.window || InterlockedExchange(&slot.hidden, 0) != 1)
-            continue;
-        Shell_NotifyIconA(NIM_DELETE, &slot.iconData);
-        // A window of another thread is shown without waiting for that thread, which may be busy.
-        if (IsWindowOfThisThread(slot.window))
-            ShowWindow(slot.window, SW_SHOW);
-        else
-            ShowWindowAsync(slot.window, SW_SHOW);
+    for (TraySlot& slot : g_traySlots) {
+        NOTIFYICONDATAA record;
+        bool wasHidden = false;
+        HWND window = nullptr;
+        {
+            SlotLock lock;
+            if (!slot.window || slot.hidden != 1)
+                continue;
+            window = slot.window;
+            FreeSlot(slot, &record, &wasHidden);
+        }
+        DropRecord(record, wasHidden);
+        ShowAgain(window);
     }
 }
 
 void AddIconsOfHiddenWindows()
 {
-    const LONG count = HandedOutCount();
-    for (LONG i = 0; i < count; ++i) {
-        TraySlot& slot = g_traySlots[i];
-        if (slot.window && slot.hidden == 1)
-            Shell_NotifyIconA(NIM_ADD, &slot.iconData);
+    for (TraySlot& slot : g_traySlots) {
+        NOTIFYICONDATAA record;
+        {
+            SlotLock lock;
+            if (!slot.window || slot.hidden != 1)
+                continue;
+            record = slot.iconData;
+        }
+        Shell_NotifyIconA(NIM_ADD, &record);
     }
 }
 

@@ -16,6 +16,8 @@ struct OptionsChoices {
     int32_t clockShown = 0;
     settings::DisplaySettings display;
     std::wstring language;
+    // "MenuvaneExclude" as stored; the excluded programs dialog changes it.
+    std::wstring excludedPrograms;
 };
 
 class COptionsDialog : public platform::CDialog {
@@ -36,6 +38,7 @@ private:
     void OnChangeEvery();
     void OnExitAfter();
     void OnOkButton();
+    void OnExcludedPrograms();
     void FillLanguageList();
     std::wstring ChosenLanguage() const;
     bool Checked(int id) const;

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "options/ExcludedProgramsDialog.h"
 #include "options/OptionsRules.h"
 #include "platform/DataExchange.h"
 #include "platform/Handles.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr int kTranslatedItems[] = {IDC_RUN_AT_STARTUP,  IDC_THIS_USER,       IDC_ALL_USERS,   IDC_EXIT_AFTER,
                                     IDC_CHANGE_EVERY,    IDC_HOURS_LABEL,     IDC_MINUTES_LABEL, IDC_CHECK_UPDATE,
                                     IDC_DISPLAY_CLOCK,   IDC_DISPLAY_VISIBLE, IDC_DISPLAY_MONITOR, IDC_DISPLAY_TRAY_ME,
-                                    IDOK,                IDCANCEL,            IDC_LANGUAGE_LABEL};
+                                    IDOK,                IDCANCEL,            IDC_LANGUAGE_LABEL,
+                                    IDC_EXCLUDED_PROGRAMS};
 
 constexpr wchar_t kBuiltInLanguage[] = L"en";
 
@@ -150,6 +152,9 @@ bool COptionsDialog::OnCommand(UINT id, UINT code, HWND)
     case IDOK:
         OnOkButton();
         return true;
+    case IDC_EXCLUDED_PROGRAMS:
+        OnExcludedPrograms();
+        return true;
     default:
         return false;
     }
@@ -202,6 +207,14 @@ std::wstring COptionsDialog::ChosenLanguage() const
         FileExists(program.folder + program.baseName + L"_" + typed + L".ini"))
         return typed;
     return kBuiltInLanguage;
+}
+
+// The list is stored with the other choices, on OK.
+void COptionsDialog::OnExcludedPrograms()
+{
+    CExcludedProgramsDialog dialog(m_choices.excludedPrograms, m_hWnd);
+    if (dialog.DoModal() == IDOK)
+        m_choices.excludedPrograms = dialog.m_list;
 }
 
 void COptionsDialog::OnOkButton()

@@ -5,6 +5,7 @@
 /* Dialog templates and menus */
 #define IDD_BRINDLE_DIALOG 102
 #define IDD_OPTIONS_DIALOG 119
+#define IDD_EXCLUDED_PROGRAMS 240
 #define IDR_TRAY_MENU 110
 
 /* Icons: the application, and one per day of the month (IDI_DAY_BASE + day) */
@@ -59,6 +60,7 @@
 #define IDS_UPDATE_NOT_INSTALLED 191
 #define IDS_ENTER_GRID_CELLS 195
 #define IDS_PATH_TOO_LONG 196
+#define IDS_EXCLUDED_INVALID 241
 
 /* Controls of the main dialog */
 #define IDC_START_X 1001
@@ -133,3 +135,8 @@
 #define IDC_EXIT_AFTER 1067
 #define IDC_LANGUAGE 1310
 #define IDC_LANGUAGE_LABEL 1311
+#define IDC_EXCLUDED_PROGRAMS 1320
+
+/* Controls of the excluded programs dialog */
+#define IDC_EXCLUDED_LABEL 1321
+#define IDC_EXCLUDED_LIST 1322

@@ -24,6 +24,8 @@ inline constexpr wchar_t kDisplayVisible[] = L"DisplayVisible";
 inline constexpr wchar_t kDisplayMonitor[] = L"DisplayMonitor";
 inline constexpr wchar_t kDisplayTrayMe[] = L"DisplayTrayMe";
 inline constexpr wchar_t kLanguage[] = L"Language";
+// Read by Menuvane in every hooked program.
+inline constexpr wchar_t kMenuvaneExclude[] = L"MenuvaneExclude";
 inline constexpr wchar_t kMakeTranslation[] = L"MakeTranslation";
 inline constexpr wchar_t kFontName[] = L"Font Name";
 inline constexpr wchar_t kTextSize[] = L"Text Size";

@@ -21,6 +21,7 @@
 //   StartXClock StartYClock                LoadClock            SaveClock
 //   Update                                 LoadUpdate           SaveUpdate
 //   Language                               LoadLanguage         SaveLanguage
+//   MenuvaneExclude                        LoadMenuvaneExclude  SaveMenuvaneExclude (and Menuvane)
 //   MakeTranslation                        LoadMakeTranslation  (the translator's, by hand)
 //   UpdateServer                           UpdateServerBaseUrl (updater/), set by hand or tests
 //   T<string id> (Menuvane's menu texts)   (Menuvane)           SaveSystemMenuText
@@ -86,6 +87,11 @@ void SaveUpdate(const UpdateSettings& update);
 std::wstring LoadLanguage();
 void SaveLanguage(const std::wstring& language);
 bool LoadMakeTranslation();
+
+// The programs Menuvane leaves alone (menuvane/ExclusionList.h), read whole at any length, so that
+// the options show even a list that Menuvane ignores; "" when missing.
+std::wstring LoadMenuvaneExclude();
+void SaveMenuvaneExclude(const std::wstring& list);
 
 // Menuvane reads its menu texts as "T%d" of the string id.
 void SaveSystemMenuText(unsigned stringId, const std::wstring& text);

@@ -229,6 +229,23 @@ std::wstring LoadLanguage() { return ReadString(config::kLanguage, L""); }
 
 void SaveLanguage(const std::wstring& language) { WriteString(config::kLanguage, language); }
 
+std::wstring LoadMenuvaneExclude()
+{
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kMenuvaneExclude, RRF_RT_REG_SZ, nullptr,
+                     nullptr, &size) != ERROR_SUCCESS ||
+        size < sizeof(wchar_t))
+        return {};
+    std::wstring list(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, config::kConfigurationKey, config::kMenuvaneExclude, RRF_RT_REG_SZ, nullptr,
+                     list.data(), &size) != ERROR_SUCCESS)
+        return {};
+    list.resize(wcsnlen(list.c_str(), list.size()));
+    return list;
+}
+
+void SaveMenuvaneExclude(const std::wstring& list) { WriteString(config::kMenuvaneExclude, list); }
+
 bool LoadMakeTranslation() { return ReadDword(config::kMakeTranslation, 0) == 1; }
 
 void SaveSystemMenuText(unsigned stringId, const std::wstring& text)

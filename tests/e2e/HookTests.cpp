@@ -36,9 +36,12 @@ protected:
         EXPECT_TRUE(hkcu::DeleteTree(kRecordRoot));
     }
 
-    // LaunchShown, with the given copy of the program.
-    testing::AssertionResult LaunchShownFrom(const std::wstring& program) {
+    // LaunchShown, with the given copy of the program and one of Menuvane's items switched on
+    // unless `seed` says otherwise: with all three off the program binds no library.
+    testing::AssertionResult LaunchShownFrom(const std::wstring& program,
+                                             const profile::Entries& seed = {{L"DisplayTrayMe", Dword(1)}}) {
         auto seeded = profile::Seed(kReturningUser);
+        if (seeded) seeded = profile::Seed(seed);
         if (!seeded) return seeded;
         auto started = app.Start(L"-noexit", program);
         if (!started) return started;
@@ -92,6 +95,42 @@ TEST_P(HookEnding, SetsTheHookOnceAndClearsItWithTheSameOwner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HookEnding, testing::ValuesIn(kEndings), CaseName());
+
+// Only a switch that is exactly 1 turns an item on, as Menuvane reads them; without one the
+// library is never bound.
+struct Switches {
+    const char* name;
+    DWORD visible, monitor, trayMe;
+    bool bound;
+};
+void PrintTo(const Switches& s, std::ostream* out) { *out << s.name; }
+
+class HookSwitches : public HookBinding, public testing::WithParamInterface<Switches> {};
+
+TEST_P(HookSwitches, TheLibraryIsBoundOnlyWhileAnItemIsOn) {
+    const Switches& row = GetParam();
+    ASSERT_TRUE(LaunchShownFrom(App::HookStandInProgramPath(), {{L"DisplayVisible", Dword(row.visible)},
+                                                                 {L"DisplayMonitor", Dword(row.monitor)},
+                                                                 {L"DisplayTrayMe", Dword(row.trayMe)}}));
+    if (row.bound) {
+        EXPECT_EQ(WaitForValue([] { return Record(L"SetHookCalls"); },
+                               [](const profile::Value& v) { return v == Dword(1); }),
+                  Dword(1))
+            << Records();
+    } else {
+        EXPECT_TRUE(HoldsFor([] { return !Record(L"SetHookCalls").exists; })) << Records();
+    }
+    ASSERT_TRUE(dlg.PressKey(VK_ESCAPE));
+    EXPECT_TRUE(app.WaitForExit(kExitWait));
+    EXPECT_EQ(Record(L"ClearHookCalls").exists, row.bound) << Records();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HookSwitches,
+                         testing::Values(Switches{"all_off", 0, 0, 0, false}, Switches{"two_is_not_on", 2, 2, 2, false},
+                                         Switches{"visible_only", 1, 0, 0, true},
+                                         Switches{"monitor_only", 0, 1, 0, true},
+                                         Switches{"tray_me_only", 0, 0, 1, true}),
+                         CaseName());
 
 // Without the library the program does everything else as usual. The build puts the real
 // Menuvane.dll beside the program, so the case runs a copy of it from a folder of its own.

@@ -69,6 +69,8 @@ check "the Start-menu entry exists" test -n "$shortcut"
 # The installed program runs, with the start-up registration a user would have made.
 wine reg add "$config_key" /v RunAtStartup /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine reg add "$config_key" /v StartX /t REG_DWORD /d 321 /f >/dev/null 2>&1
+# One of Menuvane's items on: with all three off the program installs no hooks and starts no host.
+wine reg add "$config_key" /v DisplayTrayMe /t REG_DWORD /d 1 /f >/dev/null 2>&1
 wine reg add "$user_run_key" /v Brindle /t REG_SZ /d "\"$location\\Quillon.exe\"" /f >/dev/null 2>&1
 wine reg add "$machine_run_key" /v Brindle /t REG_SZ /d "\"$location\\Quillon.exe\"" /f >/dev/null 2>&1
 wine "$folder/Quillon.exe" -noexit >/dev/null 2>&1 &

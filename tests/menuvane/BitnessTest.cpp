@@ -11,6 +11,7 @@
 #include "QuillonCase.h"
 
 #include "app/MenuvaneBinding.h"
+#include "menuvane/HostInstance.h"
 
 namespace mvtest {
 namespace {
@@ -171,6 +172,21 @@ TEST_F(QuillonUnderWow64, ASecondQuillonStartsNoSecondHost)
     // The second one's exit leaves the first one's host and its items in place.
     second.Stop();
     EXPECT_EQ(ProcessesNamed(kHostProgram), first);
+    ASSERT_TRUE(windows64.Start(L"A 64-bit window"));
+    EXPECT_EQ(windows64.ItemsAtOpening(), AllItems());
+}
+
+// Any program can hold a lock of the host's name, today's or the old one: the host still runs,
+// since the only proof that a host serves is a host of ours running.
+TEST_F(QuillonUnderWow64, ALockOfTheHostsNameHeldByAnotherProgramSwitchesNothingOff)
+{
+    const std::wstring name = menuvane::HostLockName();
+    ASSERT_FALSE(name.empty());
+    platform::UniqueHandle squatted(CreateMutexW(nullptr, TRUE, name.c_str()));
+    ASSERT_TRUE(squatted.IsValid()) << "error " << GetLastError();
+    platform::UniqueHandle oldName(CreateMutexW(nullptr, TRUE, L"Menuvane64Host.Running"));
+    ASSERT_TRUE(oldName.IsValid());
+    ASSERT_TRUE(StartQuillonAndHost());
     ASSERT_TRUE(windows64.Start(L"A 64-bit window"));
     EXPECT_EQ(windows64.ItemsAtOpening(), AllItems());
 }

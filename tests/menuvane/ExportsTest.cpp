@@ -184,5 +184,116 @@ TEST_F(HookOwnerAcrossProcesses, AnOwnerThatEndedWithoutClearHookHoldsNothing)
     EXPECT_TRUE(HoldsFor([&] { return IsTopmost(host.Window(0)); })) << "the toggle did not stay";
 }
 
+
+// ---- A shared record written over by another process -------------------------------------------
+
+// The test writes the record of a copy of the library, as any process that maps it can.
+class WrittenOverRecord : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring copy = FreshCopyOfTheLibrary();
+        ASSERT_FALSE(copy.empty()) << "no copy of the library";
+        ASSERT_TRUE(ClearSettings());
+        ASSERT_TRUE(SeedMenuSettings(MenuSettings{}));
+        ASSERT_TRUE(library.Load(copy));
+        record = SharedRecordOf(library.Module());
+        ASSERT_NE(record, nullptr) << "no shared record in the copy";
+    }
+    void TearDown() override
+    {
+        host.Stop();
+        if (hooked) {
+            EXPECT_NE(library.ClearHook(owner.Get()), 0);
+        }
+        EXPECT_TRUE(ClearSettings());
+    }
+    // The items a fresh host window gets at its first opening.
+    Menu ItemsOfAFreshWindow()
+    {
+        host.Stop();
+        if (!host.Start({HostWindow{}}))
+            return {{0, false, false, "(no host)"}};
+        const size_t own = host.Now(0).size();
+        if (!host.OpenSystemMenu(0))
+            return {{0, false, false, "(the menu did not open)"}};
+        const Menu added = Tail(host.AtOpen(0), own);
+        host.EndMenu(0);
+        return added;
+    }
+    static std::uint32_t Bits(HWND window) { return static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(window)); }
+
+    HookLibrary library;
+    volatile SharedFields* record = nullptr;
+    OwnWindow owner{L"Record owner"};
+    Host host;
+    bool hooked = false;
+};
+
+TEST_F(WrittenOverRecord, SetHookRecordsTheOwnersProcessAndClearHookLeavesNothing)
+{
+    ASSERT_EQ(library.SetHook(owner.Get()), 1);
+    hooked = true;
+    EXPECT_EQ(record->owner, Bits(owner.Get()));
+    EXPECT_EQ(record->ownerProcess, GetCurrentProcessId()) << "the fourth field";
+    EXPECT_NE(record->callWndProcHook, 0u);
+    EXPECT_NE(record->getMessageHook, 0u);
+    ASSERT_NE(library.ClearHook(owner.Get()), 0);
+    hooked = false;
+    EXPECT_EQ(record->owner, 0u);
+    EXPECT_EQ(record->ownerProcess, 0u);
+    EXPECT_EQ(record->callWndProcHook, 0u) << "a handle left for the next owner to remove";
+    EXPECT_EQ(record->getMessageHook, 0u);
+}
+
+// The fourth field once held the module handle that SetHook installed the hooks with: whatever
+// another process writes there, the hooks come from this process's own handle.
+TEST_F(WrittenOverRecord, AFourthFieldWrittenOverDoesNotStopSetHook)
+{
+    record->ownerProcess = 0x10000000u;
+    ASSERT_EQ(library.SetHook(owner.Get()), 1);
+    hooked = true;
+    EXPECT_EQ(ItemsOfAFreshWindow(), (Menu{TopmostItem(), TrayItem()}));
+}
+
+// An owner swapped for another live window: the real owner still removes its hooks, and the
+// record no longer keeps the next owner out.
+TEST_F(WrittenOverRecord, AnOwnerWrittenOverStillEndsItsHooksAndTheNextOneTakesOver)
+{
+    ASSERT_EQ(library.SetHook(owner.Get()), 1);
+    hooked = true;
+    ASSERT_TRUE(host.Start({HostWindow{}}));
+    record->owner = Bits(host.Window(0));
+    EXPECT_NE(library.ClearHook(owner.Get()), 0) << "the real owner was refused";
+    hooked = false;
+    EXPECT_EQ(ItemsOfAFreshWindow(), Menu{}) << "the hooks outlived their owner";
+
+    ASSERT_EQ(library.SetHook(owner.Get()), 1) << "the next owner was refused";
+    hooked = true;
+    EXPECT_EQ(ItemsOfAFreshWindow(), (Menu{TopmostItem(), TrayItem()}));
+}
+
+// A record naming a live window of one process and the id of another names nobody: the next
+// owner takes the hooks over, and only its pair runs (a second pair would undo a toggle).
+TEST_F(WrittenOverRecord, ARecordWhoseWindowAndProcessDisagreeKeepsNobodyOut)
+{
+    OwnWindow stranger(L"Not the owner's process");
+    ASSERT_TRUE(host.Start({HostWindow{}}));
+    record->owner = Bits(stranger.Get());
+    record->ownerProcess = host.Pid();
+    ASSERT_EQ(library.SetHook(owner.Get()), 1);
+    hooked = true;
+    EXPECT_EQ(record->owner, Bits(owner.Get()));
+
+    // A window whose process is the one recorded is a live owner, as a second Quillon meets it.
+    ASSERT_NE(library.ClearHook(owner.Get()), 0);
+    hooked = false;
+    record->owner = Bits(host.Window(0));
+    record->ownerProcess = host.Pid();
+    EXPECT_EQ(library.SetHook(owner.Get()), 0) << "a live owner was pushed out";
+    record->owner = 0;
+    record->ownerProcess = 0;
+}
+
 } // namespace
 } // namespace mvtest

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -66,6 +67,22 @@ private:
     int(WINAPI* m_setHook)(HWND) = nullptr;
     int(WINAPI* m_clearHook)(HWND) = nullptr;
 };
+
+// The shared record of the library mapped at `module` (32-bit), as every process that maps the
+// library can read and write it: five fields in their order. Null when the image has no
+// section .SHARDAT.
+struct SharedFields {
+    std::uint32_t owner;
+    std::uint32_t callWndProcHook;
+    std::uint32_t getMessageHook;
+    std::uint32_t ownerProcess;  // the owner window's process id while hooked
+    std::int32_t trayCount;
+};
+volatile SharedFields* SharedRecordOf(HMODULE module);
+
+// A copy of Menuvane.dll at a new path: a shared record of its own, which a case may write over
+// without touching the one the desktop keeps mapped. Empty when the copy failed.
+std::wstring FreshCopyOfTheLibrary();
 
 // A hidden window of the test's thread: an owner token that is a real window.
 class OwnWindow {

@@ -132,6 +132,35 @@ testing::AssertionResult HookLibrary::Load(const std::wstring& path)
 int HookLibrary::SetHook(HWND owner) const { return m_setHook(owner); }
 int HookLibrary::ClearHook(HWND owner) const { return m_clearHook(owner); }
 
+volatile SharedFields* SharedRecordOf(HMODULE module)
+{
+    if (!module)
+        return nullptr;
+    const auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(headers);
+    for (WORD i = 0; i < headers->FileHeader.NumberOfSections; ++i, ++section) {
+        if (strncmp(reinterpret_cast<const char*>(section->Name), ".SHARDAT", 8) == 0)
+            return reinterpret_cast<volatile SharedFields*>(const_cast<BYTE*>(base) + section->VirtualAddress);
+    }
+    return nullptr;
+}
+
+std::wstring FreshCopyOfTheLibrary()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int made = 0;
+    const std::wstring folder = std::wstring(temp) + L"menuvane-copy-" + std::to_wstring(GetCurrentProcessId()) +
+                                L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++made);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring copy = folder + L"\\Menuvane.dll";
+    if (!CopyFileW((TestFolder() + L"\\Menuvane.dll").c_str(), copy.c_str(), FALSE))
+        return {};
+    return copy;
+}
+
 // ---------------------------------------------------------------------------------------------
 OwnWindow::OwnWindow(const wchar_t* title, DWORD style)
 {

@@ -131,5 +131,31 @@ TEST_F(QuillonOwner, AfterQuillonExitsHiddenWindowsAreVisibleAgain)
     EXPECT_EQ(Tail(host.AtOpen(0), ownCount), Menu{}) << "whole menu: " << host.AtOpen(0);
 }
 
+
+// Another program writes its own window over the owner in the shared record: Quillon's exit
+// still removes the hooks, and the next Quillon installs them again.
+TEST_F(QuillonOwner, AnOwnerWrittenOverNeitherKeepsTheHooksNorTheNextQuillonOut)
+{
+    ASSERT_TRUE(StartQuillon(1));
+    HookLibrary library;
+    ASSERT_TRUE(library.Load());
+    volatile SharedFields* record = SharedRecordOf(library.Module());
+    ASSERT_NE(record, nullptr);
+    OwnWindow squatter(L"Written over the owner");
+    record->owner = static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(squatter.Get()));
+
+    ASSERT_TRUE(StopQuillon()) << "Quillon did not end";
+    ASSERT_TRUE(StartHost());
+    ASSERT_TRUE(host.OpenSystemMenu(0));
+    EXPECT_EQ(Added(), Menu{}) << "the hooks outlived Quillon";
+    ASSERT_TRUE(host.EndMenu(0));
+
+    ASSERT_TRUE(StartQuillon(1));
+    ASSERT_TRUE(PumpUntil([&] { return record->owner != 0 && record->ownerProcess == app.Pid(); }))
+        << "the next Quillon holds no hooks";
+    ASSERT_TRUE(host.OpenSystemMenu(0));
+    EXPECT_EQ(Added(), (Menu{TopmostItem(), TrayItem()})) << "whole menu: " << host.AtOpen(0);
+}
+
 } // namespace
 } // namespace mvtest

@@ -1,5 +1,6 @@
-// Tray slots: handed out at the index of a count that all processes share, made by threads at
-// once, and refused once all 255 are gone, without a write past the table.
+// Tray slots: each process's own table of 255, made by threads at once and refused once all
+// are taken, without a write past the table; given back when their window is shown again or
+// destroyed; and found whatever another process wrote into the shared count.
 #include "HookedCase.h"
 
 #include <atomic>
@@ -8,20 +9,7 @@
 namespace mvtest {
 namespace {
 
-// A copy of the library at a new path has a shared record of its own, with no slot handed out
-// yet: the real library's count, which the desktop keeps mapped, is left alone.
-std::wstring FreshCopyOfTheLibrary()
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"menuvane-slots-" + std::to_wstring(GetCurrentProcessId()) +
-                                L"-" + std::to_wstring(GetTickCount());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring copy = folder + L"\\Menuvane.dll";
-    if (!CopyFileW((TestFolder() + L"\\Menuvane.dll").c_str(), copy.c_str(), FALSE))
-        return {};
-    return copy;
-}
+constexpr long kSlotsPerProcess = 255;
 
 // Opens and closes the system menu of each window of this thread the way the system does, and
 // tells for each whether it got "Tray me", which it gets only with a slot.
@@ -45,6 +33,128 @@ void WaitForAll(std::atomic<int>& arrived, int count)
         Sleep(5);
 }
 
+bool GetsTrayMe(HWND window, UINT trayCommand) { return OpenEach({window}, trayCommand).front(); }
+
+HWND MakeWindow(const wchar_t* title = L"slot window")
+{
+    return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                           nullptr);
+}
+
+// The library copy hooked by an owner of the test's thread, the items switched on.
+class FreshLibrary : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring copy = FreshCopyOfTheLibrary();
+        ASSERT_FALSE(copy.empty()) << "no copy of the library";
+        ASSERT_TRUE(ClearSettings());
+        ASSERT_TRUE(SeedMenuSettings(MenuSettings{}));
+        ASSERT_TRUE(library.Load(copy));
+        record = SharedRecordOf(library.Module());
+        ASSERT_NE(record, nullptr) << "no shared record in the copy";
+        ASSERT_EQ(library.SetHook(owner.Get()), 1);
+        hooked = true;
+    }
+    void TearDown() override
+    {
+        host.Stop();
+        for (HWND window : windows)
+            DestroyWindow(window);
+        if (hooked) {
+            EXPECT_NE(library.ClearHook(owner.Get()), 0);
+        }
+        EXPECT_TRUE(ClearSettings());
+    }
+
+    HookLibrary library;
+    volatile SharedFields* record = nullptr;
+    OwnWindow owner{L"Slots owner"};
+    Host host;
+    std::vector<HWND> windows;
+    bool hooked = false;
+    Commands commands = RegisteredCommands();
+};
+
+// One window after another, each destroyed before the next: far more than 255 windows in one
+// session, and every one of them can be hidden.
+TEST_F(FreshLibrary, EveryWindowOfALongSessionGetsTrayMe)
+{
+    constexpr int kWindows = 600;
+    int without = 0;
+    int firstWithout = -1;
+    for (int i = 0; i < kWindows; ++i) {
+        const HWND window = MakeWindow();
+        ASSERT_NE(window, nullptr);
+        if (!GetsTrayMe(window, commands.tray)) {
+            ++without;
+            if (firstWithout < 0)
+                firstWithout = i;
+        }
+        DestroyWindow(window);
+    }
+    EXPECT_EQ(without, 0) << "windows without \"Tray me\", the first being window " << firstWithout;
+}
+
+// With every slot of the process taken, a window hidden and shown again gives its slot to the
+// next window.
+TEST_F(FreshLibrary, AWindowShownAgainGivesItsSlotBack)
+{
+    for (long i = 0; i < kSlotsPerProcess; ++i) {
+        windows.push_back(MakeWindow());
+        ASSERT_TRUE(GetsTrayMe(windows.back(), commands.tray)) << "window " << i;
+    }
+    const HWND late = MakeWindow(L"late window");
+    windows.push_back(late);
+    ASSERT_FALSE(GetsTrayMe(late, commands.tray)) << "a slot beyond the table";
+
+    const HWND first = windows.front();
+    ASSERT_TRUE(PostMessageW(first, WM_SYSCOMMAND, commands.tray, 0));
+    ASSERT_TRUE(PumpUntil([&] { return tray::IconExists(first); })) << "the first window was not hidden";
+    SendMessageW(first, commands.tray, tray::kIconId, WM_LBUTTONDOWN);  // the press on its icon
+    ASSERT_TRUE(PumpUntil([&] { return !tray::IconExists(first); })) << "the icon stayed";
+    EXPECT_TRUE(GetsTrayMe(late, commands.tray)) << "the slot of the window shown again was not given back";
+}
+
+struct WrittenCount {
+    const char* name;
+    std::int32_t count;
+};
+
+class WrittenOverCount : public FreshLibrary, public testing::WithParamInterface<WrittenCount> {};
+
+// Another process writes the shared count: a window hidden before is still brought back by its
+// icon, and a new window still gets its slot.
+TEST_P(WrittenOverCount, ChangesNoSlot)
+{
+    HostWindow hidden;
+    hidden.title = L"Hidden before the count changed";
+    HostWindow later;
+    later.title = L"Opened after the count changed";
+    ASSERT_TRUE(host.Start({hidden, later}));
+    const size_t own = host.Now(1).size();
+    ASSERT_TRUE(host.OpenSystemMenu(0));
+    ASSERT_TRUE(host.EndMenu(0));
+    ASSERT_TRUE(host.Choose(0, commands.tray));
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(host.Window(0)); })) << "the window was not hidden";
+    HWND icon = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (icon = tray::FindIconByTip(hidden.title)) != nullptr; })) << "no icon";
+
+    record->trayCount = GetParam().count;
+    ASSERT_TRUE(host.OpenSystemMenu(1));
+    EXPECT_EQ(Tail(host.AtOpen(1), own), (Menu{TopmostItem(), TrayItem()})) << "the window opened after";
+    ASSERT_TRUE(host.EndMenu(1));
+    ASSERT_TRUE(tray::PressLeftButton(icon));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.Window(0)) != FALSE; })) << "the hidden window stayed hidden";
+    EXPECT_TRUE(PumpUntil([&] { return !tray::IconExists(host.Window(0)); })) << "its icon stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WrittenOverCount,
+                         testing::Values(WrittenCount{"lowered_to_0", 0}, WrittenCount{"raised_to_255", 255},
+                                         WrittenCount{"negative", -1},
+                                         WrittenCount{"largest", 0x7FFFFFFF}),
+                         RowName());
+
 TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowGetsNone)
 {
     const std::wstring copy = FreshCopyOfTheLibrary();
@@ -63,6 +173,7 @@ TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowGetsNone)
     std::vector<std::vector<bool>> second(kThreads);
     std::atomic<int> made{0};
     std::atomic<int> opened{0};
+    std::atomic<int> checked{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -74,6 +185,8 @@ TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowGetsNone)
             first[t] = OpenEach(windows, trayCommand);
             WaitForAll(opened, kThreads);
             second[t] = OpenEach(windows, trayCommand);
+            // A window destroyed gives its slot back: none goes before every thread has looked.
+            WaitForAll(checked, kThreads);
             for (HWND window : windows)
                 DestroyWindow(window);
         });

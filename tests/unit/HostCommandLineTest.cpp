@@ -49,4 +49,13 @@ TEST(HostCommandLine, RefusesAnythingElse)
         EXPECT_FALSE(ParseHostArguments(text)) << '"' << text << '"';
 }
 
+// The host's lock is one per user and session, in the session's own namespace.
+TEST(HostCommandLine, TheLockNamesTheSessionAndTheUser)
+{
+    EXPECT_EQ(menuvane::HostMutexName(1, "S-1-5-21-1-2-3-1000"), "Local\\Menuvane64Host-1-S-1-5-21-1-2-3-1000");
+    EXPECT_EQ(menuvane::HostMutexName(0, "S-1-5-18"), "Local\\Menuvane64Host-0-S-1-5-18");
+    EXPECT_NE(menuvane::HostMutexName(1, "S-1-5-21-1-2-3-1000"), menuvane::HostMutexName(2, "S-1-5-21-1-2-3-1000"));
+    EXPECT_NE(menuvane::HostMutexName(1, "S-1-5-21-1-2-3-1000"), menuvane::HostMutexName(1, "S-1-5-21-1-2-3-1001"));
+}
+
 } // namespace

@@ -263,7 +263,8 @@ TEST_P(TranslationFit, EveryLabelFitsItsControl)
             }
             return std::nullopt;
         });
-        EXPECT_GE(fits.size(), 10u) << "labels measured";
+        // The excluded programs dialog has one label of its own; the others have many.
+        EXPECT_GE(fits.size(), templateId == IDD_EXCLUDED_PROGRAMS ? 1u : 10u) << "labels measured";
         ExpectAllFit(fits);
     }
 }
