@@ -172,7 +172,11 @@ void CBrindleDlg::RunUpdateCheck()
     m_updater = std::make_shared<CAutoUpdater>();
     HookControl hooks;
     hooks.release = [this] { m_menuvane.Unbind(); };
-    hooks.restore = [this] { m_menuvane.Bind(m_hWnd); };
+    // A failed installation takes the hooks again only where the items want them.
+    hooks.restore = [this] {
+        const settings::DisplaySettings& display = m_settings.display;
+        m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
+    };
     m_updater->CheckForUpdate(UpdateServerBaseUrl(), m_hWnd, WM_UPDATESTAGE, std::move(hooks));
 }
 
