@@ -12,6 +12,7 @@
 
 #include "app/MenuvaneBinding.h"
 #include "app/Messages.h"
+#include "app/TrayIcon.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
@@ -61,7 +62,6 @@ private:
     // Start-up steps.
     void DecideOpeningState(const std::wstring& commandLine);
     void StartRotation();
-    void AddTrayIcon();
     void RunUpdateCheck();
     void ShowResolutionAndCentre();
     int RandomizeMode() const;
@@ -128,7 +128,7 @@ private:
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;
     std::unique_ptr<CClock> m_pClock;
-    NOTIFYICONDATAW m_trayIconData{};
+    CTrayIcon m_trayIcon;
     RECT m_restoreRect{};
     bool m_parkedOnce = false;
     UINT_PTR m_rotationTimerId = 0;

@@ -53,7 +53,7 @@ CBrindleDlg::~CBrindleDlg()
     m_menuvane.Unbind();
     m_wallpaper.reset();
     m_pClock.reset();
-    Shell_NotifyIconW(NIM_DELETE, &m_trayIconData);
+    m_trayIcon.Remove();
     m_treeImages.Reset();
 }
 
@@ -91,7 +91,7 @@ BOOL CBrindleDlg::OnInitDialog()
     ::SendMessageW(transparency, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
     ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_settings.calendar.transparency);
 
-    AddTrayIcon();
+    m_trayIcon.Add(m_hWnd, m_hIcon.Get());
     RunUpdateCheck();
     SetUpFolderTree();
     OpenTreeAlongPath(m_settings.grid.lastPath);
@@ -139,23 +139,12 @@ void CBrindleDlg::ApplyWallpaper(int mode)
         m_queue.SetCurrent(*application.first);
         settings::SaveCurrentImage(*application.first);
     }
+    // Every application refreshes the day shown in the tray, which midnight and a moved clock
+    // rely on.
+    m_trayIcon.ShowDay();
 
     if (m_settings.startup.exitAfter == 1)
         Send(WM_CLOSE);
-}
-
-void CBrindleDlg::AddTrayIcon()
-{
-    // The first, smallest layout of the record, which every shell accepts.
-    m_trayIconData.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    m_trayIconData.hWnd = m_hWnd;
-    m_trayIconData.uID = kTrayIconId;
-    m_trayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    m_trayIconData.uCallbackMessage = WM_TRAYNOTIFY;
-    m_trayIconData.hIcon = m_hIcon.Get();
-    lstrcpynW(m_trayIconData.szTip, L"Brindle", 64);
-    Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_wallpaper->Composer().UpdateDayIcon();
 }
 
 void CBrindleDlg::RunUpdateCheck()

@@ -57,9 +57,4 @@ void CBrindleDlg::ShowFromTray()
                m_restoreRect.bottom - m_restoreRect.top, TRUE);
 }
 
-void CBrindleDlg::OnTaskbarCreated()
-{
-    // A restarted shell has forgotten every icon.
-    Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_wallpaper->Composer().UpdateDayIcon();
-}
+void CBrindleDlg::OnTaskbarCreated() { m_trayIcon.OnTaskbarCreated(); }

@@ -153,8 +153,6 @@ int wmain(int argc, wchar_t** argv)
                 std::fflush(stdout);
             }
         }
-        if (calendar.m_trayData.cbSize != 0)
-            Shell_NotifyIconW(NIM_DELETE, &calendar.m_trayData);
         calendar.SetOwner(nullptr);
     }
     Gdiplus::GdiplusShutdown(token);

@@ -1,9 +1,8 @@
 // CCalendar: the calendar settings, the canvas of the wallpaper being composed with its monitor
-// list, and the record of the day-of-month tray icon.
+// list.
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdint>
 #include <string>
@@ -53,17 +52,12 @@ public:
     HBITMAP LoadPictureFile(const std::wstring& path, int& width, int& height);
     static bool WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path);
 
-    // Rebuilds the day icon and the date tooltip of the tray icon.
-    void UpdateDayIcon();
-
     // The monitors of the composition in progress (empty between compositions).
     size_t MonitorCount() const { return m_monitors.size(); }
     // The file the last FinishWallpaper wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_wallpaperFile; }
 
     HWND m_hOwner;
-    NOTIFYICONDATAW m_trayData{};
-    HICON m_hDayIcon = nullptr;
     HBITMAP m_hCanvas = nullptr;
     settings::CalendarSettings m_settings;
     int32_t m_canvasWidth = 0;

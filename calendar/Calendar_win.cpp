@@ -26,8 +26,6 @@ CCalendar::~CCalendar()
     // A composition cut short still owns its canvas; monitors are freed after every render.
     ReleaseCanvas();
     DeleteMonitors();
-    if (m_hDayIcon)
-        DestroyIcon(m_hDayIcon);
 }
 
 void CCalendar::ReleaseCanvas()

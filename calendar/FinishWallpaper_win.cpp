@@ -1,5 +1,5 @@
 // The end of one composition: the calendar blended on, the canvas written as the wallpaper file,
-// everything released, the tray icon refreshed.
+// everything released.
 #include <shlobj.h>
 
 #include <memory>
@@ -52,6 +52,5 @@ void CCalendar::FinishWallpaper()
             renderer->Release();
         ReleaseCanvas();
     }
-    UpdateDayIcon();
     DeleteMonitors();
 }

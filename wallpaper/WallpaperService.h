@@ -36,7 +36,7 @@ public:
     CWallpaperService(const CWallpaperService&) = delete;
     CWallpaperService& operator=(const CWallpaperService&) = delete;
 
-    // The window whose DC the canvas is made compatible with and whose tray icon shows the date.
+    // The window whose DC the canvas is made compatible with.
     void SetOwner(HWND owner) { m_composer.SetOwner(owner); }
 
     struct Application {
@@ -54,8 +54,6 @@ public:
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }
     // The file the last application wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_composer.WallpaperFile(); }
-    // The composer, whose calendar record also draws the tray's day icon.
-    CCalendar& Composer() { return m_composer; }
 
 private:
     void SetDesktopWallpaper(const std::wstring& path);
