@@ -2,11 +2,11 @@
 #include <objbase.h>
 #include <gdiplus.h>
 
-#include "app/BrindleDlg.h"
+#include "app/QueueEditor.h"
 #include "platform/Handles.h"
 #include "wallpaper/QueuePicking.h"
 
-int CBrindleDlg::DefaultPlacement(const std::wstring& path)
+int CQueueEditor::DefaultPlacement(const std::wstring& path) const
 {
     Gdiplus::Image image(path.c_str());
     const bool readable = image.GetLastStatus() == Gdiplus::Ok;

@@ -1,6 +1,5 @@
 // The options command of the main dialog: run the options dialog and put its choices into effect.
 #include "app/BrindleDlg.h"
-#include "app/MidnightDelay.h"
 #include "clock/Clock.h"
 #include "options/OptionsDialog.h"
 #include "platform/ProgramFile.h"
@@ -34,12 +33,7 @@ void CBrindleDlg::OnOptions()
     settings::SaveDisplay(m_settings.display);
     settings::RegisterAtStartup(m_settings.startup, platform::ProgramPath());
 
-    if (m_rotationTimerId != 0) {
-        KillTimer(m_hWnd, m_rotationTimerId);
-        m_rotationTimerId = 0;
-    }
-    if (m_settings.startup.useTimer == 1 && m_settings.startup.timerMinutes > 0)
-        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, app::RotationPeriodMilliseconds(m_settings.startup.timerMinutes), nullptr);
+    m_timers.RestartRotation(m_settings.startup);
 
     if (m_settings.startup.exitAfter == 1) {
         const std::wstring question = g_translator.LoadText(IDS_EXIT_NOW);

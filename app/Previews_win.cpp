@@ -1,4 +1,4 @@
-// The main dialog's previews (the queued and the browsed picture with their information, the
+// The queue editor's previews (the queued and the browsed picture with their information, the
 // calendar's font sample) and its two pickers (font and background colour).
 #include <windows.h>
 #include <commdlg.h>
@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/BrindleDlg.h"
+#include "app/QueueEditor.h"
 #include "calendar/PreviewRules.h"
 #include "platform/Handles.h"
 #include "platform/TextConvert.h"
@@ -15,7 +15,7 @@
 #include "translation/Translator.h"
 
 // The controls of one preview: its list, thumbnail and three information labels.
-struct CBrindleDlg::PreviewControls {
+struct CQueueEditor::PreviewControls {
     int list;
     int thumbnail;
     int widthLabel;
@@ -25,10 +25,10 @@ struct CBrindleDlg::PreviewControls {
 
 namespace {
 
-constexpr CBrindleDlg::PreviewControls kQueuedPreview{IDC_QUEUE_LIST, IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH,
-                                                      IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE};
-constexpr CBrindleDlg::PreviewControls kFolderPreview{IDC_FOLDER_LIST, IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH,
-                                                      IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE};
+constexpr CQueueEditor::PreviewControls kQueuedPreview{IDC_QUEUE_LIST, IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH,
+                                                       IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE};
+constexpr CQueueEditor::PreviewControls kFolderPreview{IDC_FOLDER_LIST, IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH,
+                                                       IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE};
 
 UINT PixelFormatName(Gdiplus::PixelFormat format)
 {
@@ -66,19 +66,19 @@ LRESULT SelectedItem(HWND list)
 } // namespace
 
 // The queue's entry, or the folder's picture file, of a list item.
-std::wstring CBrindleDlg::PreviewedPath(const PreviewControls& controls, int item) const
+std::wstring CQueueEditor::PreviewedPath(const PreviewControls& controls, int item) const
 {
     if (controls.list == IDC_QUEUE_LIST)
         return platform::ToWide(m_queue.At(item).path);
-    return m_settings.grid.lastPath + platform::ListBoxText(GetDlgItem(controls.list), item);
+    return m_settings.grid.lastPath + platform::ListBoxText(::GetDlgItem(m_hWnd, controls.list), item);
 }
 
-void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
+void CQueueEditor::PreviewPicture(const PreviewControls& controls)
 {
-    if (!IsWindowVisible())
+    if (!::IsWindowVisible(m_hWnd))
         return;
-    HWND thumbnail = GetDlgItem(controls.thumbnail);
-    HWND list = GetDlgItem(controls.list);
+    HWND thumbnail = ::GetDlgItem(m_hWnd, controls.thumbnail);
+    HWND list = ::GetDlgItem(m_hWnd, controls.list);
     if (!thumbnail || !list)
         return;
     platform::WindowDC dc(thumbnail, platform::WindowDC::Whole);
@@ -150,13 +150,13 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
                     (type + L" " + g_translator.LoadText(PixelFormatName(image.GetPixelFormat()))).c_str());
 }
 
-void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }
+void CQueueEditor::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }
 
-void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
+void CQueueEditor::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
 
-void CBrindleDlg::DrawFontSample()
+void CQueueEditor::DrawFontSample()
 {
-    HWND sample = GetDlgItem(IDC_FONT_SAMPLE);
+    HWND sample = ::GetDlgItem(m_hWnd, IDC_FONT_SAMPLE);
     if (!sample)
         return;
     platform::WindowDC dc(sample);
@@ -185,7 +185,7 @@ void CBrindleDlg::DrawFontSample()
     DrawTextW(dc.Get(), word.c_str(), -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }
 
-void CBrindleDlg::PickFont()
+void CQueueEditor::PickFont()
 {
     LOGFONTW font{};
     {
@@ -205,10 +205,10 @@ void CBrindleDlg::PickFont()
     m_settings.calendar.textSize = calendar::PointsFromTenths(choose.iPointSize);
     m_settings.calendar.textColor = choose.rgbColors;
     DrawFontSample();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::PickBackColor()
+void CQueueEditor::PickBackColor()
 {
     static COLORREF customColours[16] = {};
     CHOOSECOLORW choose{};
@@ -221,18 +221,27 @@ void CBrindleDlg::PickBackColor()
         return;
     m_settings.calendar.backColor = choose.rgbResult;
     DrawFontSample();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::OnPaint()
+bool CQueueEditor::OnDrawItem(UINT id)
 {
-    {
-        platform::PaintDC paint(m_hWnd);
-    }
+    // The two owner-drawn previews paint through the dialog.
+    if (id == IDC_QUEUE_PREVIEW)
+        PreviewQueuedPicture();
+    else if (id == IDC_FOLDER_PREVIEW)
+        PreviewFolderPicture();
+    else
+        return false;
+    return true;
+}
+
+void CQueueEditor::Paint()
+{
     // The controls paint themselves after the dialog; they go first, so that the previews drawn
     // over them stay.
     for (int id : {IDC_QUEUE_PREVIEW, IDC_FOLDER_PREVIEW, IDC_FONT_SAMPLE})
-        RedrawWindow(GetDlgItem(id), nullptr, nullptr, RDW_UPDATENOW);
+        RedrawWindow(::GetDlgItem(m_hWnd, id), nullptr, nullptr, RDW_UPDATENOW);
     PreviewQueuedPicture();
     PreviewFolderPicture();
     DrawFontSample();

@@ -38,11 +38,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 void CBrindleDlg::ShowFromTray()
 {
     m_queue.SetCurrent(settings::LoadCurrentImage());
-    const LRESULT items = m_queueList.Send(LB_GETCOUNT);
-    for (LRESULT i = 0; i < items; ++i)
-        m_queueList.Send(LB_SETSEL, i == m_queue.Current(), i);
-    ::SetFocus(m_queueList.GetSafeHwnd());
-    OnQueueSelChange();
+    m_editor.SelectCurrent();
 
     // Before the first park there is no place to come back to: the dialog stays and comes forward.
     if (!m_parkedOnce) {
