@@ -50,6 +50,9 @@ public:
     // the calendar of `shown` are used.
     Application Apply(const settings::Settings& shown, const Queue& queue, int mode, int selected,
                       RandomSource& random);
+    // The same application up to the written file; the desktop is not told.
+    Application Compose(const settings::Settings& shown, const Queue& queue, int mode, int selected,
+                        RandomSource& random);
 
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }
     // The file the last application wrote, or would have written.
