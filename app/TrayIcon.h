@@ -25,10 +25,7 @@ public:
     void OnTaskbarCreated();
     void Remove();
 
-    bool IsAdded() const { return m_added; }
-
 private:
     NOTIFYICONDATAW m_record{};
     platform::UniqueIcon m_dayIcon;
-    bool m_added = false;
 };

@@ -24,7 +24,7 @@ void CTrayIcon::Add(HWND owner, HICON programIcon)
     m_record.uCallbackMessage = WM_TRAYNOTIFY;
     m_record.hIcon = programIcon;
     lstrcpynW(m_record.szTip, L"Brindle", 64);
-    m_added = Shell_NotifyIconW(NIM_ADD, &m_record) != FALSE;
+    Shell_NotifyIconW(NIM_ADD, &m_record);
     ShowDay();
 }
 
@@ -50,7 +50,7 @@ void CTrayIcon::ShowDay()
     lstrcpynW(m_record.szTip, text.c_str(), 128);
     // Deleted and added anew, so the shell may put it elsewhere among the icons.
     Shell_NotifyIconW(NIM_DELETE, &m_record);
-    m_added = Shell_NotifyIconW(NIM_ADD, &m_record) != FALSE;
+    Shell_NotifyIconW(NIM_ADD, &m_record);
     // The shell has its own copy of the new icon by now; the old one may go.
     m_dayIcon = std::move(icon);
 }
@@ -60,7 +60,7 @@ void CTrayIcon::OnTaskbarCreated()
     if (!m_record.hWnd)
         return;
     // A restarted shell has forgotten every icon.
-    m_added = Shell_NotifyIconW(NIM_ADD, &m_record) != FALSE;
+    Shell_NotifyIconW(NIM_ADD, &m_record);
     ShowDay();
 }
 
@@ -69,5 +69,4 @@ void CTrayIcon::Remove()
     if (m_record.hWnd)
         Shell_NotifyIconW(NIM_DELETE, &m_record);
     m_record.hWnd = nullptr;
-    m_added = false;
 }
