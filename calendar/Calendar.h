@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,6 @@ public:
 
     HMONITOR m_hMonitor = nullptr;
 };
-
-// Process-wide labels of the month sheet: display order for the days, January first for the months.
-extern wchar_t g_dayAbbrevs[7][4];
-extern wchar_t g_monthNames[12][20];
-
-// Fills the name tables from strings 176 and 177 for the week start given.
-void LoadCalendarNames(BOOL weekStartsOnSunday);
 
 class CCalendar {
 public:
@@ -64,11 +58,10 @@ public:
     int32_t m_canvasHeight = 0;
     HDC m_hCanvasDC = nullptr;
     HDC m_hWindowDC = nullptr;
-    std::vector<CMonitor*> m_monitors;
+    std::vector<std::unique_ptr<CMonitor>> m_monitors;
 
 private:
     void ReleaseCanvas();
-    void DeleteMonitors();
 
     std::wstring m_wallpaperFile;
 };

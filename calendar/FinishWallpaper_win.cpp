@@ -2,11 +2,8 @@
 // everything released.
 #include <shlobj.h>
 
-#include <memory>
-
-#include "calendar/Blend.h"
 #include "calendar/Calendar.h"
-#include "calendar/MonthRenderer.h"
+#include "calendar/CalendarOverlay.h"
 
 namespace {
 
@@ -27,30 +24,16 @@ std::wstring UserWallpaperPath()
 void CCalendar::FinishWallpaper()
 {
     if (m_hCanvas) {
-        std::unique_ptr<CMonthRenderer> renderer;
-        const settings::CalendarSettings& calendar = m_settings;
-        if (calendar.enabled == 1) {
-            renderer = std::make_unique<CMonthRenderer>(calendar.weekStartsOnSunday);
-            renderer->SetFontName(calendar.fontName);
-            renderer->SetTextColor(calendar.textColor);
-            renderer->SetBackColor(calendar.backColor);
-            renderer->SetTextSize(calendar.textSize);
-            if (HDC sheet = renderer->Draw(m_hWindowDC)) {
-                BlendOnto(m_hCanvasDC, static_cast<int32_t>(calendar.startX), static_cast<int32_t>(calendar.startY),
-                          renderer->GetWidth(), renderer->GetHeight(), sheet, 0, 0, renderer->GetWidth(),
-                          renderer->GetHeight(), static_cast<UINT>(calendar.transparency), calendar.backColor,
-                          calendar.transparentBack);
-            }
-        }
+        if (m_settings.enabled == 1)
+            calendar::DrawCalendarOverlay(m_hCanvasDC, m_hWindowDC, m_settings,
+                                          calendar::LoadCalendarNames(m_settings.weekStartsOnSunday != 0));
         m_wallpaperFile = SystemWallpaperPath();
         if (!WriteBitmapFile(m_hCanvasDC, m_hCanvas, m_wallpaperFile)) {
             const std::wstring fallback = UserWallpaperPath();
             if (!fallback.empty() && WriteBitmapFile(m_hCanvasDC, m_hCanvas, fallback))
                 m_wallpaperFile = fallback;
         }
-        if (renderer)
-            renderer->Release();
         ReleaseCanvas();
     }
-    DeleteMonitors();
+    m_monitors.clear();
 }

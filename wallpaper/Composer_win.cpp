@@ -36,7 +36,7 @@ void CMonitor::GetMonitorRect(RECT& rect) const
 namespace {
 
 struct MonitorSlots {
-    std::vector<CMonitor*>* monitors;
+    std::vector<std::unique_ptr<CMonitor>>* monitors;
     size_t next;
 };
 
@@ -49,7 +49,7 @@ BOOL CALLBACK MonitorEnumProc(HMONITOR handle, HDC, LPRECT, LPARAM parameter)
         return TRUE;
     auto monitor = std::make_unique<CMonitor>();
     monitor->Attach(handle);
-    (*slots->monitors)[slots->next++] = monitor.release();
+    (*slots->monitors)[slots->next++] = std::move(monitor);
     return TRUE;
 }
 
@@ -172,9 +172,8 @@ void CCalendar::PrepareCanvas()
     m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     m_hWindowDC = GetDC(m_hOwner);
 
-    for (CMonitor* monitor : m_monitors)
-        delete monitor;
-    m_monitors.assign(static_cast<size_t>(std::max(GetSystemMetrics(SM_CMONITORS), 0)), nullptr);
+    m_monitors.clear();
+    m_monitors.resize(static_cast<size_t>(std::max(GetSystemMetrics(SM_CMONITORS), 0)));
     MonitorSlots slots{&m_monitors, 0};
     EnumDisplayMonitors(nullptr, nullptr, MonitorEnumProc, reinterpret_cast<LPARAM>(&slots));
     // Slots the enumeration did not reach stay out of the list.

@@ -10,8 +10,10 @@
 
 #include "TestPictures.h"
 #include "calendar/Calendar.h"
+#include "calendar/CalendarOverlay.h"
 #include "calendar/MonthRenderer.h"
 #include "platform/LocalTime.h"
+#include "platform/TextConvert.h"
 
 using testpictures::BmpFile;
 
@@ -27,7 +29,10 @@ std::string Hex(COLORREF c)
     return text;
 }
 
-std::wstring Cell(int i) { return g_dayCells[i]; }
+// The day cells and day names of the last sheet drawn.
+std::wstring g_cells[42];
+std::wstring g_days[7];
+std::wstring Cell(int i) { return g_cells[i]; }
 
 // The sheet's cell for a 24-pixel Tahoma: widest character and two average ones, height and 4.
 SIZE SheetCellOf24PixelTahoma()
@@ -58,13 +63,17 @@ protected:
                           int size = 24)
     {
         g_today = {year, month, day, 12, 0, 0};
-        CMonthRenderer renderer(sundayFirst);
+        CMonthRenderer renderer(sundayFirst, calendar::LoadCalendarNames(sundayFirst != FALSE));
         renderer.SetFontName(font);
         renderer.SetTextSize(size);
         HDC screen = GetDC(nullptr);
         EXPECT_NE(renderer.Draw(screen), nullptr);
         ReleaseDC(nullptr, screen);
         SIZE drawn{renderer.GetWidth(), renderer.GetHeight()};
+        for (int i = 0; i < 42; ++i)
+            g_cells[i] = platform::ToWide(renderer.DayCell(i));
+        for (int i = 0; i < 7; ++i)
+            g_days[i] = platform::ToWide(renderer.Names().days[static_cast<size_t>(i)]);
         renderer.Release();
         return drawn;
     }
@@ -85,7 +94,6 @@ TEST_F(CalendarRenderTest, DayCellsOfLeapAndCommonFebruaries)
                 last = std::stoi(Cell(i));
         }
         EXPECT_EQ(last, c.has29 ? 29 : 28);
-        EXPECT_EQ(g_daysInMonth[1], 28) << "February's entry is back to 28 after the render";
     }
 }
 
@@ -96,11 +104,11 @@ TEST_F(CalendarRenderTest, FirstDayColumnByWeekStart)
     EXPECT_EQ(Cell(6), L"1");
     EXPECT_EQ(Cell(5), L"");
     EXPECT_EQ(Cell(35), L"30") << "the 31 days spill into the sixth week row";
-    EXPECT_EQ(std::wstring(g_dayAbbrevs[0]), L"Mon");
+    EXPECT_EQ(g_days[0], L"Mon");
     DrawSheet(2026, 3, 1, TRUE);
     EXPECT_EQ(Cell(0), L"1");
-    EXPECT_EQ(std::wstring(g_dayAbbrevs[0]), L"Sun");
-    EXPECT_EQ(std::wstring(g_dayAbbrevs[6]), L"Sat");
+    EXPECT_EQ(g_days[0], L"Sun");
+    EXPECT_EQ(g_days[6], L"Sat");
     // A shorter month after a longer one shows nothing beyond its last day: February 2026 begins
     // on a Sunday too.
     DrawSheet(2026, 2, 1, FALSE);
