@@ -7,6 +7,7 @@
 #
 # The version text is read from the program file's own version resource; --version, when given,
 # must agree with it, so that a server can never announce a version that its package lacks.
+# The program file must carry no debug sections: it is shipped as it is, signature included.
 set -euo pipefail
 
 out=
@@ -25,11 +26,23 @@ program=$1; shift
 [ -f "$program" ] || { echo "package-update: no program file $program" >&2; exit 1; }
 mkdir -p "$out"
 
-python3 - "$out" "$version" "$program" "$@" <<'PY'
+python3 - "$(dirname "$0")" "$out" "$version" "$program" "$@" <<'PY'
 import os, struct, sys, zipfile
 
-out, wanted, program, languages = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+scripts, out, wanted, program, languages = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
+sys.path.insert(0, scripts)
+import pe_file
+
 data = open(program, 'rb').read()
+# Users download no debug information, and a signed file cannot be stripped here without breaking
+# its signature: the program must come stripped (the build does it before signing).
+try:
+    debug = pe_file.debug_sections(data)
+except (pe_file.NotPe, struct.error) as error:
+    sys.exit('package-update: %s is not a program file (%s)' % (program, error))
+if debug:
+    sys.exit('package-update: %s carries debug sections (%s): strip it before signing it' %
+             (program, ' '.join(debug)))
 # VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" on the next 32-bit boundary and starts with
 # its signature; the file version follows the structure version.
 key = 'VS_VERSION_INFO'.encode('utf-16-le') + b'\0\0'

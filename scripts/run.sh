@@ -100,6 +100,7 @@ if [ "$screenshots" = 0 ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; 
     width=$(( width - 40 < 1920 ? width - 40 : 1920 ))
     height=$(( height - 80 < 1080 ? height - 80 : 1080 ))
     wineboot -i >/dev/null 2>&1
+    scripts/wine-fonts.sh "$WINEPREFIX"
     seed_profile
     echo "Quillon runs in the Wine desktop window 'Quillon'; close the dialog with Escape to end it."
     wine explorer /desktop=Quillon,"${width}x${height}" "$exe" -noexit

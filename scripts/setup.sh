@@ -15,6 +15,9 @@ packages=(
     g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686 libz-mingw-w64-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     wine wine32:i386 wine64
+    # Wine's own fonts: Marlett draws the caption buttons, check marks and scroll arrows, Tahoma
+    # and the bitmap fonts the dialogs. Wine only recommends them, and recommendations are left out.
+    fonts-wine
     libxinerama1:i386 libxrandr2:i386 libxcursor1:i386 libxi6:i386
     libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
     libxinerama1 libxrandr2 libxcursor1 libxi6 libxcomposite1 libxrender1 libxfixes3 libxxf86vm1
@@ -33,16 +36,19 @@ ensure_i386() {
     dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
 }
 
-# apt-get source needs a deb-src line for the main suite; the security suite carries no sources.
+# apt-get source (the minizip sources below) needs a source-package entry for the release's main
+# suite, which Debian's default sources leave out. The entry is derived from the machine's own
+# sources (scripts/apt-source.sh), so it names the archive or mirror the machine already uses.
 ensure_deb_src() {
     local list=/etc/apt/sources.list.d/quillon-src.sources
-    if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ &&
-       ! grep -qs '^deb-src' /etc/apt/sources.list; then
-        printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
-            as_root tee "$list" >/dev/null
-        return 0
-    fi
-    return 1
+    "$root_dir/scripts/apt-source.sh" has-deb-src --ignore "$list" && return 1
+    local entry
+    # (Called in a condition, where set -e does not hold: a failure must end the set-up here.)
+    entry=$("$root_dir/scripts/apt-source.sh" deb-src) || exit 1
+    [ -f "$list" ] && [ "$(cat "$list")" = "$entry" ] && return 1
+    echo "setup: adding a source-package entry to $list"
+    printf '%s\n' "$entry" | as_root tee "$list" >/dev/null
+    return 0
 }
 
 install_packages() {

@@ -94,6 +94,7 @@ start_wineserver() {
 }
 start_wineserver
 timeout 180 wineboot -i >/dev/null 2>&1 || { echo "wine-session: wineboot failed" >&2; exit 1; }
+"$root_dir/scripts/wine-fonts.sh" "$prefix"
 # Without a window manager, every window that is hidden or destroyed waits for one; unmanaged
 # windows do not.
 timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1

@@ -25,19 +25,11 @@ if(QUILLON_HOOKS_ONLY)
     return()
 endif()
 
-# The update server's two files, in <build>/update: a signed copy of Quillon.exe and the
+# The update server's two files, in <build>/update: the program file as the installer ships it
+# (stripped, then signed, at its link: stripping it here would break its signature) and the
 # language files in the package, its version in the text.
 set(update_dir ${CMAKE_BINARY_DIR}/update)
 set(update_program ${update_dir}/program/Quillon.exe)
-# What users download carries no debug information.
-set(update_strip_step)
-if(CMAKE_STRIP)
-    set(update_strip_step COMMAND ${CMAKE_STRIP} --strip-debug ${update_program})
-endif()
-set(update_sign_step)
-if(QUILLON_SIGN_CERT)
-    set(update_sign_step COMMAND ${QUILLON_SIGN_COMMAND} ${update_program})
-endif()
 file(GLOB update_language_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/lang/*.ini)
 set(update_languages)
 foreach(source ${update_language_sources})
@@ -47,8 +39,6 @@ endforeach()
 add_custom_command(OUTPUT ${update_dir}/updateQuillon.txt ${update_dir}/quillon_exe.php
     COMMAND ${CMAKE_COMMAND} -E make_directory ${update_dir}/program
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Quillon> ${update_program}
-    ${update_strip_step}
-    ${update_sign_step}
     COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/package-update.sh --out ${update_dir}
             --version ${PROJECT_VERSION} ${update_program} ${update_languages}
     DEPENDS $<TARGET_FILE:Quillon> ${update_languages} ${CMAKE_SOURCE_DIR}/scripts/package-update.sh

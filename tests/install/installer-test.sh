@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer under Wine: a silent install puts the files, the Start-menu entry and the
-# uninstall entry in place, the installed program runs, and a silent uninstall ends it first and
-# removes the files, the entries and the "Brindle" Run values while the settings stay.
+# uninstall entry in place, the shipped binaries carry no debug sections, the installed program
+# runs, and a silent uninstall ends it first and removes the files, the entries and the "Brindle"
+# Run values while the settings stay.
 # With --wow64 (a 64-bit prefix) the installed Quillon also starts the 64-bit host, which the
 # uninstaller's ending of Quillon ends as well.
 #   installer-test.sh <setup.exe> [--wow64]   (inside a Wine session: DISPLAY and WINEPREFIX set)
@@ -58,6 +59,10 @@ check "the uninstall entry has a size" test -n "$(reg_value "$uninstall_key" Est
 for file in Quillon.exe Menuvane.dll Menuvane64.dll Menuvane64Host.exe Quillon_fr.ini Quillon_de.ini Uninstall.exe; do
     check "$file is installed" test -f "$folder/$file"
 done
+# What the installer put in place, the installer and the uninstaller too: hardened and stripped.
+check "the installed binaries and the installer carry no debug sections" \
+    python3 "$(dirname "$0")/pe_flags_test.py" --expect Uninstall.exe "$setup" "$folder/Quillon.exe" \
+    "$folder/Menuvane.dll" "$folder/Menuvane64.dll" "$folder/Menuvane64Host.exe" "$folder/Uninstall.exe"
 shortcut=$(find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/ProgramData" -path '*Programs/Quillon/Quillon.lnk' 2>/dev/null | head -1)
 check "the Start-menu entry exists" test -n "$shortcut"
 
