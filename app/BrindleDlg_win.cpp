@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "app/StartupRules.h"
-#include "calendar/Calendar.h"
 #include "clock/Clock.h"
 #include "platform/App.h"
 #include "platform/LocalTime.h"

@@ -1,5 +1,5 @@
-// Composition of the virtual-screen canvas: the monitor list, the canvas, one picture per cell,
-// the picture loader and the BMP writer.
+// Composition of the virtual-screen canvas: the monitor list, the canvas and its release, one
+// picture per cell, the picture loader and the BMP writer.
 #include <objbase.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "calendar/Calendar.h"
 #include "platform/Handles.h"
 #include "wallpaper/BmpFormat.h"
 #include "wallpaper/CellGeometry.h"
+#include "wallpaper/Composer.h"
 
 using platform::ComPtr;
 using platform::SelectGuard;
@@ -157,6 +157,22 @@ HBITMAP DecodeWithGdiPlus(IStream* stream, HDC reference, int& width, int& heigh
 
 } // namespace
 
+CComposer::CComposer(HWND owner) : m_hOwner(owner) {}
+
+CComposer::~CComposer()
+{
+    // A composition cut short still owns its canvas.
+    ReleaseCanvas();
+}
+
+void CComposer::ReleaseCanvas()
+{
+    // The DC first, which holds the canvas selected, then the canvas, then the window's DC.
+    m_canvasDC.Reset();
+    m_canvas.Reset();
+    m_windowDC.reset();
+}
+
 std::wstring SystemWallpaperPath()
 {
     wchar_t folder[MAX_PATH] = {};
@@ -164,13 +180,13 @@ std::wstring SystemWallpaperPath()
     return std::wstring(folder) + L"\\Quillon.bmp";
 }
 
-void CCalendar::PrepareCanvas()
+void CComposer::PrepareCanvas()
 {
     // A composition cut short leaves its canvas selected into its DC: both go, the DC first.
     ReleaseCanvas();
     m_canvasWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    m_hWindowDC = GetDC(m_hOwner);
+    m_windowDC.emplace(m_hOwner);
 
     m_monitors.clear();
     m_monitors.resize(static_cast<size_t>(std::max(GetSystemMetrics(SM_CMONITORS), 0)));
@@ -179,25 +195,25 @@ void CCalendar::PrepareCanvas()
     // Slots the enumeration did not reach stay out of the list.
     m_monitors.resize(slots.next);
 
-    m_hCanvasDC = CreateCompatibleDC(m_hWindowDC);
-    m_hCanvas = CreateCompatibleBitmap(m_hWindowDC, m_canvasWidth, m_canvasHeight);
-    if (!m_hCanvasDC || !m_hCanvas) {
+    m_canvasDC.Reset(CreateCompatibleDC(WindowDC()));
+    m_canvas.Reset(CreateCompatibleBitmap(WindowDC(), m_canvasWidth, m_canvasHeight));
+    if (!m_canvasDC || !m_canvas) {
         ReleaseCanvas();
         return;
     }
-    SelectObject(m_hCanvasDC, m_hCanvas);
-    FillWithDesktopColour(m_hCanvasDC, m_canvasWidth, m_canvasHeight);
+    SelectObject(m_canvasDC.Get(), m_canvas.Get());
+    FillWithDesktopColour(m_canvasDC.Get(), m_canvasWidth, m_canvasHeight);
 }
 
-void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
+void CComposer::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
                                int rows)
 {
-    if (!m_hCanvas)
+    if (!m_canvas)
         return;
     if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size())
         throw std::invalid_argument("monitor index outside the monitor list");
-    SetStretchBltMode(m_hCanvasDC, HALFTONE);
-    UniqueMemoryDC pictureDC(CreateCompatibleDC(m_hWindowDC));
+    SetStretchBltMode(m_canvasDC.Get(), HALFTONE);
+    UniqueMemoryDC pictureDC(CreateCompatibleDC(WindowDC()));
 
     RECT monitorRect{};
     m_monitors[static_cast<size_t>(monitor)]->GetMonitorRect(monitorRect);
@@ -212,11 +228,11 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
     if (!picture || !pictureDC || cw <= 0 || ch <= 0)
         return;
     SelectGuard pictureSelected(pictureDC.Get(), picture.Get());
-    const int pw = MulDiv(himetricWidth, GetDeviceCaps(m_hWindowDC, LOGPIXELSX), 2540);
-    const int ph = MulDiv(himetricHeight, GetDeviceCaps(m_hWindowDC, LOGPIXELSY), 2540);
+    const int pw = MulDiv(himetricWidth, GetDeviceCaps(WindowDC(), LOGPIXELSX), 2540);
+    const int ph = MulDiv(himetricHeight, GetDeviceCaps(WindowDC(), LOGPIXELSY), 2540);
 
-    UniqueMemoryDC cellDC(CreateCompatibleDC(m_hWindowDC));
-    UniqueBitmap cellBitmap(CreateCompatibleBitmap(m_hWindowDC, cw, ch));
+    UniqueMemoryDC cellDC(CreateCompatibleDC(WindowDC()));
+    UniqueBitmap cellBitmap(CreateCompatibleBitmap(WindowDC(), cw, ch));
     if (!cellDC || !cellBitmap)
         return;
     SelectGuard cellSelected(cellDC.Get(), cellBitmap.Get());
@@ -227,10 +243,10 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
     DrawByStyle(cellDC.Get(), pictureDC.Get(), style, pw, ph, cw, ch);
 
     for (const platform::Offset& at : wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight))
-        BitBlt(m_hCanvasDC, at.x, at.y, cw, ch, cellDC.Get(), 0, 0, SRCCOPY);
+        BitBlt(m_canvasDC.Get(), at.x, at.y, cw, ch, cellDC.Get(), 0, 0, SRCCOPY);
 }
 
-HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& height)
+HBITMAP CComposer::LoadPictureFile(const std::wstring& path, int& width, int& height)
 {
     ComPtr<IStream> stream = ReadFileIntoStream(path);
     if (!stream)
@@ -239,13 +255,13 @@ HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& he
     const LONG bytes = SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) ? static_cast<LONG>(stat.cbSize.QuadPart) : 0;
     if (HBITMAP bitmap = DecodeWithOle(stream.Get(), bytes, width, height))
         return bitmap;
-    if (m_hWindowDC)
-        return DecodeWithGdiPlus(stream.Get(), m_hWindowDC, width, height);
+    if (WindowDC())
+        return DecodeWithGdiPlus(stream.Get(), WindowDC(), width, height);
     platform::WindowDC screen(nullptr);
     return DecodeWithGdiPlus(stream.Get(), screen.Get(), width, height);
 }
 
-bool CCalendar::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
+bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"wb"), fclose);
     if (!file)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/Calendar.h"
+#include "wallpaper/Composer.h"
 #include "platform/Handles.h"
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
@@ -61,7 +61,7 @@ public:
 private:
     void SetDesktopWallpaper(const std::wstring& path);
 
-    CCalendar m_composer{nullptr};
+    CComposer m_composer{nullptr};
     platform::ComPtr<IActiveDesktop> m_activeDesktop;
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestPictures.h"
-#include "calendar/Calendar.h"
+#include "wallpaper/Composer.h"
 #include "calendar/CalendarOverlay.h"
 #include "calendar/MonthRenderer.h"
 #include "platform/LocalTime.h"
@@ -145,21 +145,23 @@ TEST_F(CalendarRenderTest, SheetSizeRule)
 // Composes a solid picture with the calendar on and reads the wallpaper file back.
 class CalendarOnCanvasTest : public CalendarRenderTest {
 protected:
-    BmpFile ComposeWithCalendar(int32_t enabled, int32_t weight, int32_t keyOn, CCalendar** keep = nullptr)
+    BmpFile ComposeWithCalendar(int32_t enabled, int32_t weight, int32_t keyOn, CComposer** keep = nullptr)
     {
         const std::wstring path = testpictures::TempFolder() + L"calendar-picture.bmp";
         testpictures::WriteBmp24(path, 16, 16, [](int, int) { return kPicture; });
-        m_calendar = std::make_unique<CCalendar>(nullptr);
-        m_calendar->m_settings.enabled = enabled;
-        m_calendar->m_settings.fontName = L"Tahoma";
-        m_calendar->m_settings.textSize = 24;
-        m_calendar->m_settings.textColor = RGB(0, 128, 0);
-        m_calendar->m_settings.backColor = kBack;
-        m_calendar->m_settings.transparency = weight;
-        m_calendar->m_settings.transparentBack = keyOn;
-        m_calendar->m_settings.startX = 100;
-        m_calendar->m_settings.startY = 60;
-        m_calendar->m_settings.weekStartsOnSunday = 0;
+        m_calendar = std::make_unique<CComposer>(nullptr);
+        settings::CalendarSettings calendar;
+        calendar.enabled = enabled;
+        calendar.fontName = L"Tahoma";
+        calendar.textSize = 24;
+        calendar.textColor = RGB(0, 128, 0);
+        calendar.backColor = kBack;
+        calendar.transparency = weight;
+        calendar.transparentBack = keyOn;
+        calendar.startX = 100;
+        calendar.startY = 60;
+        calendar.weekStartsOnSunday = 0;
+        m_calendar->SetSettings(calendar);
         m_calendar->PrepareCanvas();
         m_calendar->ComposePicture(path, 2, 0, 0, 0, 1, 1);
         m_calendar->FinishWallpaper();
@@ -170,7 +172,7 @@ protected:
 
     static constexpr COLORREF kPicture = RGB(220, 20, 30);
     static constexpr COLORREF kBack = RGB(250, 240, 200);
-    std::unique_ptr<CCalendar> m_calendar;
+    std::unique_ptr<CComposer> m_calendar;
 };
 
 TEST_F(CalendarOnCanvasTest, BlendArithmeticPerChannel)

@@ -1,14 +1,16 @@
-// CCalendar: the calendar settings, the canvas of the wallpaper being composed with its monitor
-// list.
+// CComposer: one composition of the wallpaper at a time: the canvas over the virtual screen with
+// its monitor list, a picture per cell, the calendar overlay, the file. Every handle is owned.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
 #include "platform/Object.h"
 #include "settings/Settings.h"
 
@@ -25,12 +27,12 @@ public:
     HMONITOR m_hMonitor = nullptr;
 };
 
-class CCalendar {
+class CComposer {
 public:
-    explicit CCalendar(HWND owner);
-    ~CCalendar();
-    CCalendar(const CCalendar&) = delete;
-    CCalendar& operator=(const CCalendar&) = delete;
+    explicit CComposer(HWND owner);
+    ~CComposer();
+    CComposer(const CComposer&) = delete;
+    CComposer& operator=(const CComposer&) = delete;
 
     void SetOwner(HWND owner) { m_hOwner = owner; }
     // The calendar of the compositions that follow.
@@ -48,20 +50,31 @@ public:
 
     // The monitors of the composition in progress (empty between compositions).
     size_t MonitorCount() const { return m_monitors.size(); }
+    // The full rectangle of one of them in virtual-screen coordinates.
+    RECT MonitorRect(size_t monitor) const
+    {
+        RECT rect{};
+        m_monitors.at(monitor)->GetMonitorRect(rect);
+        return rect;
+    }
+    // Between PrepareCanvas and FinishWallpaper, when the canvas could be made.
+    bool HasCanvas() const { return static_cast<bool>(m_canvas); }
     // The file the last FinishWallpaper wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_wallpaperFile; }
 
+private:
+    void ReleaseCanvas();
+    HDC WindowDC() const { return m_windowDC ? m_windowDC->Get() : nullptr; }
+
     HWND m_hOwner;
-    HBITMAP m_hCanvas = nullptr;
     settings::CalendarSettings m_settings;
     int32_t m_canvasWidth = 0;
     int32_t m_canvasHeight = 0;
-    HDC m_hCanvasDC = nullptr;
-    HDC m_hWindowDC = nullptr;
+    // Released in the reverse order: the DC holding the canvas, the canvas, the window's DC.
+    std::optional<platform::WindowDC> m_windowDC;
+    platform::UniqueBitmap m_canvas;
+    platform::UniqueMemoryDC m_canvasDC;
     std::vector<std::unique_ptr<CMonitor>> m_monitors;
-
-private:
-    void ReleaseCanvas();
 
     std::wstring m_wallpaperFile;
 };

@@ -1,8 +1,9 @@
 // The end of one composition: the calendar blended on, the canvas written as the wallpaper file,
 // everything released.
+#include "wallpaper/Composer.h"
+
 #include <shlobj.h>
 
-#include "calendar/Calendar.h"
 #include "calendar/CalendarOverlay.h"
 
 namespace {
@@ -21,16 +22,16 @@ std::wstring UserWallpaperPath()
 
 } // namespace
 
-void CCalendar::FinishWallpaper()
+void CComposer::FinishWallpaper()
 {
-    if (m_hCanvas) {
+    if (m_canvas) {
         if (m_settings.enabled == 1)
-            calendar::DrawCalendarOverlay(m_hCanvasDC, m_hWindowDC, m_settings,
+            calendar::DrawCalendarOverlay(m_canvasDC.Get(), WindowDC(), m_settings,
                                           calendar::LoadCalendarNames(m_settings.weekStartsOnSunday != 0));
         m_wallpaperFile = SystemWallpaperPath();
-        if (!WriteBitmapFile(m_hCanvasDC, m_hCanvas, m_wallpaperFile)) {
+        if (!WriteBitmapFile(m_canvasDC.Get(), m_canvas.Get(), m_wallpaperFile)) {
             const std::wstring fallback = UserWallpaperPath();
-            if (!fallback.empty() && WriteBitmapFile(m_hCanvasDC, m_hCanvas, fallback))
+            if (!fallback.empty() && WriteBitmapFile(m_canvasDC.Get(), m_canvas.Get(), fallback))
                 m_wallpaperFile = fallback;
         }
         ReleaseCanvas();
