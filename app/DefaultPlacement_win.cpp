@@ -10,7 +10,7 @@ int CQueueEditor::DefaultPlacement(const std::wstring& path) const
 {
     Gdiplus::Image image(path.c_str());
     const bool readable = image.GetLastStatus() == Gdiplus::Ok;
-    platform::WindowDC dc(m_hWnd);
+    platform::WindowDC dc(m_dialog);
     return wallpaper::DefaultPlacementFor(readable ? image.GetWidth() : 0, readable ? image.GetHeight() : 0,
                                           static_cast<uint32_t>(GetDeviceCaps(dc.Get(), HORZRES)),
                                           static_cast<uint32_t>(GetDeviceCaps(dc.Get(), VERTRES)));

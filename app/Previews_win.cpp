@@ -70,15 +70,15 @@ std::wstring CQueueEditor::PreviewedPath(const PreviewControls& controls, int it
 {
     if (controls.list == IDC_QUEUE_LIST)
         return platform::ToWide(m_queue.At(item).path);
-    return m_settings.grid.lastPath + platform::ListBoxText(::GetDlgItem(m_hWnd, controls.list), item);
+    return m_settings.grid.lastPath + platform::ListBoxText(::GetDlgItem(m_dialog, controls.list), item);
 }
 
 void CQueueEditor::PreviewPicture(const PreviewControls& controls)
 {
-    if (!::IsWindowVisible(m_hWnd))
+    if (!::IsWindowVisible(m_dialog))
         return;
-    HWND thumbnail = ::GetDlgItem(m_hWnd, controls.thumbnail);
-    HWND list = ::GetDlgItem(m_hWnd, controls.list);
+    HWND thumbnail = ::GetDlgItem(m_dialog, controls.thumbnail);
+    HWND list = ::GetDlgItem(m_dialog, controls.list);
     if (!thumbnail || !list)
         return;
     platform::WindowDC dc(thumbnail, platform::WindowDC::Whole);
@@ -105,9 +105,9 @@ void CQueueEditor::PreviewPicture(const PreviewControls& controls)
     g_translator.Translate(controls.heightLabel, height);
     g_translator.Translate(controls.typeLabel, type);
     const auto captionsOnly = [&] {
-        SetDlgItemTextW(m_hWnd, controls.widthLabel, width.c_str());
-        SetDlgItemTextW(m_hWnd, controls.heightLabel, height.c_str());
-        SetDlgItemTextW(m_hWnd, controls.typeLabel, type.c_str());
+        SetDlgItemTextW(m_dialog, controls.widthLabel, width.c_str());
+        SetDlgItemTextW(m_dialog, controls.heightLabel, height.c_str());
+        SetDlgItemTextW(m_dialog, controls.typeLabel, type.c_str());
     };
     const auto notice = [&](UINT textId, COLORREF colour) {
         const std::wstring text = g_translator.LoadText(textId);
@@ -144,9 +144,9 @@ void CQueueEditor::PreviewPicture(const PreviewControls& controls)
     if (small && small->GetLastStatus() == Gdiplus::Ok)
         graphics.DrawImage(small.get(), fit.x, fit.y, static_cast<INT>(small->GetWidth()),
                            static_cast<INT>(small->GetHeight()));
-    SetDlgItemTextW(m_hWnd, controls.widthLabel, (width + L" " + std::to_wstring(w)).c_str());
-    SetDlgItemTextW(m_hWnd, controls.heightLabel, (height + L" " + std::to_wstring(h)).c_str());
-    SetDlgItemTextW(m_hWnd, controls.typeLabel,
+    SetDlgItemTextW(m_dialog, controls.widthLabel, (width + L" " + std::to_wstring(w)).c_str());
+    SetDlgItemTextW(m_dialog, controls.heightLabel, (height + L" " + std::to_wstring(h)).c_str());
+    SetDlgItemTextW(m_dialog, controls.typeLabel,
                     (type + L" " + g_translator.LoadText(PixelFormatName(image.GetPixelFormat()))).c_str());
 }
 
@@ -156,7 +156,7 @@ void CQueueEditor::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
 
 void CQueueEditor::DrawFontSample()
 {
-    HWND sample = ::GetDlgItem(m_hWnd, IDC_FONT_SAMPLE);
+    HWND sample = ::GetDlgItem(m_dialog, IDC_FONT_SAMPLE);
     if (!sample)
         return;
     platform::WindowDC dc(sample);
@@ -189,13 +189,13 @@ void CQueueEditor::PickFont()
 {
     LOGFONTW font{};
     {
-        platform::WindowDC dc(m_hWnd);
+        platform::WindowDC dc(m_dialog);
         font.lfHeight = calendar::FontHeightForPoints(m_settings.calendar.textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
     }
     lstrcpynW(font.lfFaceName, m_settings.calendar.fontName.c_str(), LF_FACESIZE);
     CHOOSEFONTW choose{};
     choose.lStructSize = sizeof(choose);
-    choose.hwndOwner = m_hWnd;
+    choose.hwndOwner = m_dialog;
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
     choose.rgbColors = m_settings.calendar.textColor;
@@ -213,7 +213,7 @@ void CQueueEditor::PickBackColor()
     static COLORREF customColours[16] = {};
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof(choose);
-    choose.hwndOwner = m_hWnd;
+    choose.hwndOwner = m_dialog;
     choose.rgbResult = m_settings.calendar.backColor;
     choose.lpCustColors = customColours;
     choose.Flags = CC_RGBINIT;
@@ -241,7 +241,7 @@ void CQueueEditor::Paint()
     // The controls paint themselves after the dialog; they go first, so that the previews drawn
     // over them stay.
     for (int id : {IDC_QUEUE_PREVIEW, IDC_FOLDER_PREVIEW, IDC_FONT_SAMPLE})
-        RedrawWindow(::GetDlgItem(m_hWnd, id), nullptr, nullptr, RDW_UPDATENOW);
+        RedrawWindow(::GetDlgItem(m_dialog, id), nullptr, nullptr, RDW_UPDATENOW);
     PreviewQueuedPicture();
     PreviewFolderPicture();
     DrawFontSample();

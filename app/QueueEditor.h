@@ -85,7 +85,7 @@ private:
     settings::Settings& m_settings;
     wallpaper::Queue& m_queue;
     std::function<void()> m_edited;
-    HWND m_hWnd = nullptr;
+    HWND m_dialog = nullptr;
     bool m_activeDesktop = false;
     platform::UniqueImageList m_treeImages;
 

@@ -227,7 +227,7 @@ void CQueueEditor::OnQueueImages()
         }
         if (queued) {
             const std::wstring question = g_translator.LoadText(IDS_ALREADY_QUEUED);
-            if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (MessageBoxW(m_dialog, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
                 continue;
         }
         const wallpaper::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
@@ -328,7 +328,7 @@ void CQueueEditor::Exchange(platform::CDataExchange& dx)
 
 void CQueueEditor::Attach(HWND dialog, bool activeDesktop)
 {
-    m_hWnd = dialog;
+    m_dialog = dialog;
     m_activeDesktop = activeDesktop;
     app::SetButtonBitmap(m_moveUpButton.GetSafeHwnd(), IDB_UP_GREY);
     app::SetButtonBitmap(m_moveDownButton.GetSafeHwnd(), IDB_DOWN_GREY);
