@@ -5,6 +5,8 @@
 #include <objbase.h>
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "app/QueueEditor.h"
@@ -13,6 +15,9 @@
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
+#include "wallpaper/picture/CrashMarker.h"
+#include "wallpaper/picture/PictureFile.h"
+#include "wallpaper/picture/Resampler.h"
 
 // The controls of one preview: its list, thumbnail and three information labels.
 struct CQueueEditor::PreviewControls {
@@ -30,25 +35,34 @@ constexpr CQueueEditor::PreviewControls kQueuedPreview{IDC_QUEUE_LIST, IDC_QUEUE
 constexpr CQueueEditor::PreviewControls kFolderPreview{IDC_FOLDER_LIST, IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH,
                                                        IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE};
 
-UINT PixelFormatName(Gdiplus::PixelFormat format)
+// The "Type:" text of a picture stored with this many bits per pixel.
+UINT BitsName(uint32_t bits)
 {
-    switch (format) {
-    case PixelFormat1bppIndexed: return IDS_FORMAT_1BPP;
-    case PixelFormat4bppIndexed: return IDS_FORMAT_4BPP;
-    case PixelFormat8bppIndexed: return IDS_FORMAT_8BPP;
-    case PixelFormat16bppRGB555:
-    case PixelFormat16bppRGB565:
-    case PixelFormat16bppARGB1555:
-    case PixelFormat16bppGrayScale: return IDS_FORMAT_16BPP;
-    case PixelFormat24bppRGB: return IDS_FORMAT_24BPP;
-    case PixelFormat32bppRGB:
-    case PixelFormat32bppARGB:
-    case PixelFormat32bppPARGB: return IDS_FORMAT_32BPP;
-    case PixelFormat48bppRGB: return IDS_FORMAT_48BPP;
-    case PixelFormat64bppARGB:
-    case PixelFormat64bppPARGB: return IDS_FORMAT_64BPP;
+    switch (bits) {
+    case 1: return IDS_FORMAT_1BPP;
+    case 4: return IDS_FORMAT_4BPP;
+    case 8: return IDS_FORMAT_8BPP;
+    case 16: return IDS_FORMAT_16BPP;
+    case 24: return IDS_FORMAT_24BPP;
+    case 32: return IDS_FORMAT_32BPP;
+    case 48: return IDS_FORMAT_48BPP;
+    case 64: return IDS_FORMAT_64BPP;
     default: return IDS_FORMAT_UNKNOWN;
     }
+}
+
+// The thumbnail at (x, y) of the DC, over the preview's white.
+void DrawThumbnail(HDC dc, int x, int y, const picture::Pixels& pixels)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = static_cast<LONG>(pixels.size.width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(pixels.size.height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, x, y, pixels.size.width, pixels.size.height, 0, 0, 0, pixels.size.height,
+                      pixels.data.data(), &info, DIB_RGB_COLORS);
 }
 
 // The list's selected item: the one with the focus when it is selected, else the first selected.
@@ -129,9 +143,18 @@ void CQueueEditor::PreviewPicture(const PreviewControls& controls)
         return;
     }
 
-    Gdiplus::Image image(path.c_str());
-    const int32_t w = image.GetLastStatus() == Gdiplus::Ok ? static_cast<int32_t>(image.GetWidth()) : 0;
-    const int32_t h = image.GetLastStatus() == Gdiplus::Ok ? static_cast<int32_t>(image.GetHeight()) : 0;
+    // A picture whose decoding once ended the program is not opened again.
+    if (picture::KnownToCrash(path)) {
+        notice(IDS_PICTURE_UNREADABLE, RGB(255, 0, 0));
+        captionsOnly();
+        return;
+    }
+    const picture::ReadingMark mark(path);
+    const auto decoder = picture::OpenPictureFile(path);
+    // The size from the header alone, as the picture shows (its orientation applied).
+    const picture::Size shown = decoder ? picture::ShownSize(*decoder) : picture::Size{};
+    const int32_t w = static_cast<int32_t>(std::min<uint32_t>(shown.width, INT32_MAX));
+    const int32_t h = static_cast<int32_t>(std::min<uint32_t>(shown.height, INT32_MAX));
     // A file that opens but is no picture: its captions and a short word instead of a thumbnail.
     if (w <= 0 || h <= 0) {
         notice(IDS_FORMAT_UNKNOWN, RGB(0, 0, 0));
@@ -139,15 +162,17 @@ void CQueueEditor::PreviewPicture(const PreviewControls& controls)
         return;
     }
     const calendar::Thumbnail fit = calendar::FitThumbnail(w, h, aw, ah);
-    std::unique_ptr<Gdiplus::Image> small(image.GetThumbnailImage(static_cast<UINT>(fit.width),
-                                                                  static_cast<UINT>(fit.height), nullptr, nullptr));
-    if (small && small->GetLastStatus() == Gdiplus::Ok)
-        graphics.DrawImage(small.get(), fit.x, fit.y, static_cast<INT>(small->GetWidth()),
-                           static_cast<INT>(small->GetHeight()));
+    picture::Pixels small;
+    if (fit.width > 0 && fit.height > 0 &&
+        picture::Render(*decoder, picture::Size{static_cast<uint32_t>(fit.width), static_cast<uint32_t>(fit.height)},
+                        small)) {
+        picture::CompositeOver(small, RGB(255, 255, 255));
+        DrawThumbnail(dc.Get(), fit.x, fit.y, small);
+    }
     SetDlgItemTextW(m_dialog, controls.widthLabel, (width + L" " + std::to_wstring(w)).c_str());
     SetDlgItemTextW(m_dialog, controls.heightLabel, (height + L" " + std::to_wstring(h)).c_str());
     SetDlgItemTextW(m_dialog, controls.typeLabel,
-                    (type + L" " + g_translator.LoadText(PixelFormatName(image.GetPixelFormat()))).c_str());
+                    (type + L" " + g_translator.LoadText(BitsName(decoder->BitsPerPixel()))).c_str());
 }
 
 void CQueueEditor::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }

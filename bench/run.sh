@@ -44,6 +44,7 @@ if [ "${1:-}" = "--inside" ]; then
     fi
 
     : >"$out/ours.txt"; : >"$out/im.txt"; : >"$out/im1.txt"; : >"$out/startup.txt"
+    : >"$out/imsized.txt"; : >"$out/vips.txt"
     for round in 1 2; do
         timeout 600 wine "$apply" "$runs" "${windows_photos[@]}" >"$out/apply-$round.txt" 2>"$out/apply-$round.err" || {
             echo "bench: the application benchmark failed (round $round)" >&2; cat "$out/apply-$round.err" >&2; exit 1; }
@@ -53,12 +54,43 @@ if [ "${1:-}" = "--inside" ]; then
         # in the cells' compose order, then a BMP file.
         read -r _ width height _ monitors < <(tr -d '\r' <"$out/apply-$round.txt" | grep '^canvas')
         args=(-size "${width}x${height}" "xc:#3A6EA5")
+        # The same with each photo read DCT-scaled to at least its cell (jpeg:size).
+        sized=(-size "${width}x${height}" "xc:#3A6EA5")
+        vips_cells=()
         i=0
         while read -r _ x y w h; do
-            args+=("(" "${photos[$((i % ${#photos[@]}))]}" -resize "${w}x${h}!" ")" -geometry "+${x}+${y}" -composite)
+            photo=${photos[$((i % ${#photos[@]}))]}
+            args+=("(" "$photo" -resize "${w}x${h}!" ")" -geometry "+${x}+${y}" -composite)
+            sized+=("(" -define "jpeg:size=${w}x${h}" "$photo" -resize "${w}x${h}!" ")" -geometry "+${x}+${y}" -composite)
+            vips_cells+=("$photo $x $y $w $h")
             i=$((i + 1))
         done < <(tr -d '\r' <"$out/apply-$round.txt" | grep '^cell')
         args+=(-type TrueColor "BMP3:$out/imagemagick.bmp")
+        sized+=(-type TrueColor "BMP3:$out/imagemagick-sized.bmp")
+        for ((run = 0; run < runs; run++)); do
+            start=$(now_ns)
+            timeout 300 "$imagemagick" "${sized[@]}"
+            end=$(now_ns)
+            awk -v d=$((end - start)) 'BEGIN { printf "%.2f\n", d / 1e6 }' >>"$out/imsized.txt"
+        done
+        # libvips: vips_thumbnail per cell (shrink-on-load), each inserted into the canvas.
+        if command -v vips >/dev/null; then
+            for ((run = 0; run < runs; run++)); do
+                start=$(now_ns)
+                vips black "$out/canvas.v" "$width" "$height" --bands 3
+                k=0
+                for cell in "${vips_cells[@]}"; do
+                    read -r photo x y w h <<<"$cell"
+                    vips thumbnail "$photo" "$out/cell.v" "$w" --height "$h" --size force
+                    vips insert "$out/canvas.v" "$out/cell.v" "$out/canvas2.v" "$x" "$y"
+                    mv "$out/canvas2.v" "$out/canvas.v"
+                    k=$((k + 1))
+                done
+                vips copy "$out/canvas.v" "$out/vips.bmp" 2>/dev/null || vips copy "$out/canvas.v" "$out/vips.png"
+                end=$(now_ns)
+                awk -v d=$((end - start)) 'BEGIN { printf "%.2f\n", d / 1e6 }' >>"$out/vips.txt"
+            done
+        fi
         echo "$width $height $monitors $i" >"$out/layout.txt"
         for threads in default 1; do
             for ((run = 0; run < runs; run++)); do
@@ -131,6 +163,8 @@ read -r ours_on_median ours_on_best < <(grep 'calendar=1' "$out/ours.txt" | sed 
 read -r im_median im_best < <(stats <"$out/im.txt")
 read -r im1_median im1_best < <(stats <"$out/im1.txt")
 read -r startup_median _ < <(stats <"$out/startup.txt")
+read -r imsized_median imsized_best < <(stats <"$out/imsized.txt")
+read -r vips_median vips_best < <(stats <"$out/vips.txt")
 
 echo
 echo "== Whole application: canvas ${width}x${height}, $monitors monitors, $cells cells, 8 JPEG photos, all stretched"
@@ -141,12 +175,17 @@ printf '   %-44s median %8.1f ms   best %8.1f ms\n' \
     "Quillon, calendar on (blend, file written)" "$ours_on_median" "$ours_on_best" \
     "Quillon, calendar off (file written)" "$ours_off_median" "$ours_off_best" \
     "ImageMagick $(basename "$imagemagick"), all threads" "$im_median" "$im_best" \
-    "ImageMagick, one thread (MAGICK_THREAD_LIMIT=1)" "$im1_median" "$im1_best"
+    "ImageMagick, one thread (MAGICK_THREAD_LIMIT=1)" "$im1_median" "$im1_best" \
+    "ImageMagick with jpeg:size per cell" "$imsized_median" "$imsized_best" \
+    "libvips (vips thumbnail + insert per cell)" "$vips_median" "$vips_best"
 printf '   ImageMagick start-up alone (in its figures): median %.1f ms\n' "$startup_median"
 echo "   ratio ours / ImageMagick (median), calendar on:  $(ratio "$ours_on_median" "$im_median") (all threads)," \
      "$(ratio "$ours_on_median" "$im1_median") (one thread)"
 echo "   ratio ours / ImageMagick (median), calendar off: $(ratio "$ours_off_median" "$im_median") (all threads)," \
      "$(ratio "$ours_off_median" "$im1_median") (one thread)"
+echo "   ratio ours / ImageMagick jpeg:size (median), calendar on: $(ratio "$ours_on_median" "$imsized_median")"
+echo "   ratio ours / libvips (median), calendar on: $(ratio "$ours_on_median" "$vips_median")" \
+     "(libvips through its command line: one process per step)"
 
 echo
 echo "== Calendar blend against memcpy of the same bytes (best of 15 rounds each, interleaved)"

@@ -55,6 +55,7 @@
 #define IDS_TRAY_ME 179
 #define IDS_SEND_TO_MONITOR 180
 #define IDS_DAY_NAMES 181
+#define IDS_PICTURE_UNREADABLE 190
 
 /* Controls of the main dialog */
 #define IDC_START_X 1001

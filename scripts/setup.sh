@@ -23,6 +23,7 @@ packages=(
     libxinerama1 libxrandr2 libxcursor1 libxi6 libxcomposite1 libxrender1 libxfixes3 libxxf86vm1
     xvfb xserver-xephyr xauth x11-utils imagemagick xcompmgr
     osslsigncode openssl nsis python3 dpkg-dev zip unzip fonts-dejavu-core
+    nasm libvips-tools
 )
 
 missing_packages() {
@@ -91,5 +92,28 @@ fetch_minizip() {
     echo "setup: minizip sources from zlib $version in $dest"
 }
 
+# The picture decoders, none packaged for MinGW: each source release unpacked into
+# third_party/<name>, where our CMake builds it for both trees.
+fetch_picture_decoders() {
+    local entry name source
+    for entry in libjpeg-turbo:libjpeg-turbo libpng:libpng1.6 libwebp:libwebp; do
+        name=${entry%%:*}
+        source=${entry#*:}
+        [ -f "$third_party/$name/CMakeLists.txt" ] && continue
+        local work
+        work=$(mktemp -d)
+        ( cd "$work" && apt-get source --download-only "$source" >/dev/null )
+        # Unpacked with Debian's patches, which carry the security fixes of the stable release.
+        ( cd "$work" && dpkg-source --no-check -x "$(ls ./"${source}"_*.dsc | head -1)" x >/dev/null )
+        local top="$work/x"
+        rm -rf "${third_party:?}/$name"
+        mkdir -p "$third_party"
+        mv "$top" "$third_party/$name"
+        rm -rf "$work"
+        echo "setup: $name sources from Debian's $source in $third_party/$name"
+    done
+}
+
 install_packages
 fetch_minizip
+fetch_picture_decoders

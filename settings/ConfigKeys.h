@@ -45,4 +45,10 @@ inline constexpr wchar_t kNbCols[] = L"NbCols";
 // "RunAtStartup" reads as this only when it was never written: the first run.
 inline constexpr int kFirstRunMarker = 2;
 
+// One value per picture being decoded, named by its path, written before and deleted after;
+// still there at the next start, it names a picture whose decoding ended the program.
+inline constexpr wchar_t kPicturesBeingReadKey[] = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
+// One value per picture that ended the program, named by its path: left out from then on.
+inline constexpr wchar_t kUnreadablePicturesKey[] = L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures";
+
 } // namespace config

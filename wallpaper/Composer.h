@@ -13,6 +13,7 @@
 #include "platform/Handles.h"
 #include "platform/Object.h"
 #include "settings/Settings.h"
+#include "wallpaper/picture/CanvasPictures.h"
 
 // One display monitor of a composition.
 class CMonitor : public CObject {
@@ -75,6 +76,7 @@ private:
     platform::UniqueBitmap m_canvas;
     platform::UniqueMemoryDC m_canvasDC;
     std::vector<std::unique_ptr<CMonitor>> m_monitors;
+    picture::CanvasPictures m_pictures; // the cells noted since PrepareCanvas
 
     std::wstring m_wallpaperFile;
 };

@@ -60,34 +60,6 @@ void FillWithDesktopColour(HDC dc, int width, int height)
     FillRect(dc, &all, brush.Get());
 }
 
-// Draws the picture (in pictureDC, pw x ph) into the cell (cellDC, cw x ch) by its style.
-void DrawByStyle(HDC cellDC, HDC pictureDC, int style, int pw, int ph, int cw, int ch)
-{
-    using Kind = wallpaper::Placement::Kind;
-    const wallpaper::Placement placement = wallpaper::PlacePicture(style, pw, ph, cw, ch);
-    const auto& d = placement.destination;
-    switch (placement.kind) {
-    case Kind::kNothing:
-        break;
-    case Kind::kCopy:
-        BitBlt(cellDC, d.left, d.top, pw, ph, pictureDC, 0, 0, SRCCOPY);
-        break;
-    case Kind::kStretch:
-        StretchBlt(cellDC, d.left, d.top, d.Width(), d.Height(), pictureDC, 0, 0, pw, ph, SRCCOPY);
-        break;
-    case Kind::kTiles: {
-        // Unscaled tiles from the cell's corner: the first tile, then the filled part copied
-        // onto itself, doubling, which gives the same pixels as one copy per tile.
-        BitBlt(cellDC, 0, 0, pw, ph, pictureDC, 0, 0, SRCCOPY);
-        for (int filled = pw; filled < cw; filled *= 2)
-            BitBlt(cellDC, filled, 0, filled, ph, cellDC, 0, 0, SRCCOPY);
-        for (int filled = ph; filled < ch; filled *= 2)
-            BitBlt(cellDC, 0, filled, cw, filled, cellDC, 0, 0, SRCCOPY);
-        break;
-    }
-    }
-}
-
 // The whole file in one movable memory block, owned by a stream that frees it on release.
 ComPtr<IStream> ReadFileIntoStream(const std::wstring& path)
 {
@@ -184,6 +156,7 @@ void CComposer::PrepareCanvas()
 {
     // A composition cut short leaves its canvas selected into its DC: both go, the DC first.
     ReleaseCanvas();
+    m_pictures.Clear();
     m_canvasWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     m_windowDC.emplace(m_hOwner);
@@ -212,8 +185,6 @@ void CComposer::ComposePicture(const std::wstring& path, int style, int monitor,
         return;
     if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size())
         throw std::invalid_argument("monitor index outside the monitor list");
-    SetStretchBltMode(m_canvasDC.Get(), HALFTONE);
-    UniqueMemoryDC pictureDC(CreateCompatibleDC(WindowDC()));
 
     RECT monitorRect{};
     m_monitors[static_cast<size_t>(monitor)]->GetMonitorRect(monitorRect);
@@ -221,29 +192,12 @@ void CComposer::ComposePicture(const std::wstring& path, int style, int monitor,
         {monitorRect.left, monitorRect.top, monitorRect.right, monitorRect.bottom}, column, row, columns, rows);
     const int cw = cell.Width();
     const int ch = cell.Height();
-
-    int himetricWidth = 0;
-    int himetricHeight = 0;
-    UniqueBitmap picture(LoadPictureFile(path, himetricWidth, himetricHeight));
-    if (!picture || !pictureDC || cw <= 0 || ch <= 0)
+    if (cw <= 0 || ch <= 0)
         return;
-    SelectGuard pictureSelected(pictureDC.Get(), picture.Get());
-    const int pw = MulDiv(himetricWidth, GetDeviceCaps(WindowDC(), LOGPIXELSX), 2540);
-    const int ph = MulDiv(himetricHeight, GetDeviceCaps(WindowDC(), LOGPIXELSY), 2540);
 
-    UniqueMemoryDC cellDC(CreateCompatibleDC(WindowDC()));
-    UniqueBitmap cellBitmap(CreateCompatibleBitmap(WindowDC(), cw, ch));
-    if (!cellDC || !cellBitmap)
-        return;
-    SelectGuard cellSelected(cellDC.Get(), cellBitmap.Get());
-    FillWithDesktopColour(cellDC.Get(), cw, ch);
-    SetStretchBltMode(cellDC.Get(), HALFTONE);
-    SetBrushOrgEx(cellDC.Get(), 0, 0, nullptr);
-
-    DrawByStyle(cellDC.Get(), pictureDC.Get(), style, pw, ph, cw, ch);
-
-    for (const platform::Offset& at : wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight))
-        BitBlt(m_canvasDC.Get(), at.x, at.y, cw, ch, cellDC.Get(), 0, 0, SRCCOPY);
+    // Decoded and drawn with the other cells when the wallpaper is finished, each distinct
+    // picture once.
+    m_pictures.Add(path, style, cw, ch, wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight));
 }
 
 HBITMAP CComposer::LoadPictureFile(const std::wstring& path, int& width, int& height)
@@ -263,14 +217,21 @@ HBITMAP CComposer::LoadPictureFile(const std::wstring& path, int& width, int& he
 
 bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(path.c_str(), L"wb"), fclose);
+    // Written beside the old file and moved over it: a failure keeps the previous wallpaper.
+    const std::wstring temporary = path + L".new";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(temporary.c_str(), L"wb"), fclose);
     if (!file)
         return false;
+    const auto discard = [&] {
+        file.reset();
+        DeleteFileW(temporary.c_str());
+        return false;
+    };
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biBitCount = 0;
     if (!GetDIBits(dc, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS))
-        return false;
+        return discard();
     // The format query may ask for masks; the file carries plain RGB without any.
     info.bmiHeader.biCompression = BI_RGB;
     const LONG height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
@@ -280,8 +241,15 @@ bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path
     const auto header = wallpaper::BmpFileHeader(info.bmiHeader.biSizeImage);
     std::vector<uint8_t> pixels(info.bmiHeader.biSizeImage);
     if (pixels.empty() || !GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS))
+        return discard();
+    const bool written = fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
+                         fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
+                         fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
+    if (!written || fclose(file.release()) != 0)
+        return discard();
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(temporary.c_str());
         return false;
-    return fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
-           fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
-           fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
+    }
+    return true;
 }

@@ -1,5 +1,5 @@
-// The end of one composition: the calendar blended on, the canvas written as the wallpaper file,
-// everything released.
+// The end of one composition: the pictures drawn into their cells, the calendar blended on, the
+// canvas written as the wallpaper file, everything released.
 #include "wallpaper/Composer.h"
 
 #include <shlobj.h>
@@ -25,6 +25,7 @@ std::wstring UserWallpaperPath()
 void CComposer::FinishWallpaper()
 {
     if (m_canvas) {
+        m_pictures.DrawAll(m_canvasDC.Get(), GetSysColor(COLOR_BACKGROUND));
         if (m_settings.enabled == 1)
             calendar::DrawCalendarOverlay(m_canvasDC.Get(), WindowDC(), m_settings,
                                           calendar::LoadCalendarNames(m_settings.weekStartsOnSunday != 0));

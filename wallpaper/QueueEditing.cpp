@@ -46,7 +46,9 @@ std::optional<int> MovedIndex(int index, int count, bool up)
 
 const std::vector<std::u16string>& PicturePatterns(bool withActiveDesktop)
 {
-    static const std::vector<std::u16string> all = {u"*.bmp", u"*.jpg", u"*.jpeg", u"*.gif", u"*.dib", u"*.png"};
+    // The first six in their historical order, then the formats the picture decoders added.
+    static const std::vector<std::u16string> all = {u"*.bmp", u"*.jpg",  u"*.jpeg", u"*.gif", u"*.dib",
+                                                    u"*.png", u"*.webp", u"*.tif",  u"*.tiff"};
     static const std::vector<std::u16string> bitmapsOnly = {u"*.bmp"};
     return withActiveDesktop ? all : bitmapsOnly;
 }

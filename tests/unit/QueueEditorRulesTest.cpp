@@ -47,8 +47,11 @@ TEST(QueueEditorRules, ItemPathsAndMoves)
     EXPECT_EQ(MovedIndex(2, 5, true), 1);
     EXPECT_EQ(MovedIndex(2, 5, false), 3);
     EXPECT_EQ(MovedIndex(-1, 5, false), std::nullopt);
-    EXPECT_EQ(PicturePatterns(true).size(), 6u);
-    EXPECT_EQ(Narrow(PicturePatterns(true).back()), "*.png");
+    std::vector<std::string> all;
+    for (const auto& pattern : PicturePatterns(true))
+        all.push_back(Narrow(pattern));
+    EXPECT_EQ(all, (std::vector<std::string>{"*.bmp", "*.jpg", "*.jpeg", "*.gif", "*.dib", "*.png", "*.webp", "*.tif",
+                                             "*.tiff"}));
     EXPECT_EQ(PicturePatterns(false), std::vector<std::u16string>{u"*.bmp"});
 }
 

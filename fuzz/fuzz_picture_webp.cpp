@@ -1,0 +1,7 @@
+// The WebP decoder wrapper over any bytes: header, orientation, a scaled decode into the resampler.
+#include "fuzz/PictureFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzz::DecodeAll(picture::OpenWebp(picture::Bytes{data, size}));
+}

@@ -1,0 +1,141 @@
+// Every kind of picture a user keeps, as it shows in the written wallpaper: the generated
+// fixtures (tests/pictures/make_fixtures.py) queued as they are, each stretched over the one
+// 1920 x 1080 cell, checked by pixels at the middle of each part of the picture.
+#include "WallpaperCase.h"
+
+#include <cstdlib>
+
+namespace e2e {
+namespace {
+
+std::wstring FixturePath(const wchar_t* name) {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe);
+    folder.resize(folder.find_last_of(L'\\'));
+    return folder + L"\\..\\pictures\\" + name;
+}
+
+// A sample of the wallpaper: where, which colour (kDesktop, or a colour over the desktop colour
+// with `alpha` out of 255), and how far each channel may be from it (lossy formats).
+struct Sample {
+    int x;
+    int y;
+    COLORREF colour;
+    int alpha = 255;
+    int tolerance = 24;
+};
+
+COLORREF Over(COLORREF colour, int alpha, COLORREF behind) {
+    auto mix = [alpha](int mine, int theirs) { return (mine * alpha + theirs * (255 - alpha) + 127) / 255; };
+    return RGB(mix(GetRValue(colour), GetRValue(behind)), mix(GetGValue(colour), GetGValue(behind)),
+               mix(GetBValue(colour), GetBValue(behind)));
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+constexpr COLORREF kPureRed = RGB(255, 0, 0);
+constexpr COLORREF kLime = RGB(0, 255, 0);
+constexpr COLORREF kPureBlue = RGB(0, 0, 255);
+
+// The quadrants picture stretched over the screen: red, lime / blue, white.
+const std::vector<Sample> kQuadrants = {
+    {480, 270, kPureRed}, {1440, 270, kLime}, {480, 810, kPureBlue}, {1440, 810, kWhite}};
+// Left half red; right half transparent, its top half-transparent blue.
+const std::vector<Sample> kSoftHalves = {
+    {480, 540, kPureRed, 255, 4}, {1440, 810, kDesktop, 255, 0}, {1440, 270, kPureBlue, 127, 4}};
+const std::vector<Sample> kHardHalves = {{480, 540, kPureRed, 255, 0}, {1440, 540, kDesktop, 255, 0}};
+// Top half red; what the truncated file lost shows the desktop colour.
+const std::vector<Sample> kTopPart = {
+    {960, 100, kPureRed}, {960, 500, kPureRed}, {960, 1070, kDesktop, 255, 0}};
+
+struct Format {
+    const char* name;
+    const wchar_t* file;
+    std::vector<Sample> samples;
+};
+void PrintTo(const Format& f, std::ostream* out) { *out << f.name; }
+
+const Format kFormats[] = {
+    {"BaselineJpeg", L"quadrants.jpg", kQuadrants},
+    {"ProgressiveJpeg", L"progressive.jpg", kQuadrants},
+    {"CmykJpeg", L"cmyk.jpg", kQuadrants},
+    {"ExifOrientation1", L"orientation1.jpg", kQuadrants},
+    {"ExifOrientation2Mirrored", L"orientation2.jpg", kQuadrants},
+    {"ExifOrientation3HalfTurn", L"orientation3.jpg", kQuadrants},
+    {"ExifOrientation4Flipped", L"orientation4.jpg", kQuadrants},
+    {"ExifOrientation5Transposed", L"orientation5.jpg", kQuadrants},
+    {"ExifOrientation6QuarterTurn", L"orientation6.jpg", kQuadrants},
+    {"ExifOrientation7Transversed", L"orientation7.jpg", kQuadrants},
+    {"ExifOrientation8ThreeQuarterTurn", L"orientation8.jpg", kQuadrants},
+    {"Png", L"quadrants.png", kQuadrants},
+    {"InterlacedPng", L"interlaced.png", kQuadrants},
+    {"AlphaPngOverTheDesktopColour", L"alpha.png", kSoftHalves},
+    {"SixteenBitAlphaPng", L"alpha16.png", kSoftHalves},
+    {"PaletteTransparencyPng", L"trns.png", kHardHalves},
+    {"TransparentGif", L"transparent.gif", kHardHalves},
+    {"Webp", L"quadrants.webp", kQuadrants},
+    {"AlphaWebp", L"alpha.webp", kSoftHalves},
+    {"TiffWithJpegCompression", L"jpeg.tif", kQuadrants},
+    {"TiffWithJpegStrips", L"jpeg-strips.tif", kQuadrants},
+    {"TiffWithJpegTiles", L"jpeg-tiles.tif", kQuadrants},
+    {"LzwTiff", L"lzw.tif", kQuadrants},
+    {"Bmp", L"quadrants.bmp", kQuadrants},
+    {"HeaderlessDib", L"headerless.dib", kQuadrants},
+    {"RleBmp", L"rle.bmp", kQuadrants},
+    {"TruncatedJpegShowsItsTopPart", L"truncated.jpg", kTopPart},
+    {"TruncatedPngShowsItsTopPart", L"truncated.png", kTopPart},
+    // The pixel offset points past the end of the file: not read at all, and no crash.
+    {"BmpOffsetPastTheEndShowsNothing", L"offset-past-end.bmp", {{960, 540, kDesktop, 255, 0}}},
+};
+
+class Shows : public WallpaperCase, public testing::WithParamInterface<Format> {};
+
+TEST_P(Shows, InTheWallpaper) {
+    const Format& f = GetParam();
+    ASSERT_TRUE(MonitorsAre(kFullHdScreen));
+    const std::wstring path = FixturePath(f.file);
+    ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << Utf8(path) << " missing";
+    profile::Entries seed = Grid(1, 1);
+    seed.emplace_back(L"NumImages", Dword(1));
+    seed.emplace_back(L"0", Sz(path + L"," + std::to_wstring(style::kStretch)));
+    ASSERT_TRUE(LaunchShown(seed));
+    BmpFile file;
+    ASSERT_TRUE(ReadWallpaper(file));
+    ASSERT_TRUE(file.Readable());
+    for (const Sample& s : f.samples) {
+        const COLORREF expected = s.colour == kDesktop ? desktop : Over(s.colour, s.alpha, desktop);
+        const COLORREF actual = file.Pixel(s.x, s.y);
+        EXPECT_TRUE(Near(actual, expected, s.tolerance))
+            << f.name << " at (" << s.x << ", " << s.y << "): " << ColourName(actual) << ", expected "
+            << ColourName(expected);
+    }
+    EXPECT_TRUE(app.Running()) << "the program ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Shows, testing::ValuesIn(kFormats), CaseName());
+
+// A mark left by a run that ended while decoding: that picture is not decoded again, it stays
+// listed as unreadable, and the mark is gone; with no mark the same picture shows (Table/Png).
+TEST_F(WallpaperCase, APictureWhoseDecodingEndedTheProgramIsLeftOutFromTheNextStart) {
+    ASSERT_TRUE(MonitorsAre(kFullHdScreen));
+    const std::wstring path = FixturePath(L"quadrants.png");
+    profile::Entries seed = Grid(1, 1);
+    seed.emplace_back(L"NumImages", Dword(1));
+    seed.emplace_back(L"0", Sz(path + L"," + std::to_wstring(style::kStretch)));
+    const wchar_t* beingRead = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
+    ASSERT_TRUE(hkcu::Write(beingRead, path, Dword(1)));
+    ASSERT_TRUE(LaunchShown(seed));
+    BmpFile file;
+    ASSERT_TRUE(ReadWallpaper(file));
+    ASSERT_TRUE(file.Readable());
+    EXPECT_EQ(PixelsOtherThan(file, {0, 0, 1920, 1080}, desktop), 0) << "the marked picture was drawn";
+    EXPECT_FALSE(hkcu::Read(beingRead, path).exists) << "the mark is still there";
+    EXPECT_EQ(hkcu::Read(L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures", path), Dword(1));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,290 @@
+// The portable decoders, the EXIF orientation, the BMP header check and the averaging resampler,
+// against the pictures ImageMagick makes at build time (see tests/pictures/make_fixtures.py).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "wallpaper/picture/BmpCheck.h"
+#include "wallpaper/picture/CellComposition.h"
+#include "wallpaper/picture/Exif.h"
+#include "wallpaper/picture/Orientation.h"
+#include "wallpaper/picture/Picture.h"
+#include "wallpaper/picture/Resampler.h"
+
+using namespace picture;
+
+namespace {
+
+std::vector<uint8_t> ReadFixture(const std::string& name)
+{
+    std::ifstream in(std::string(QUILLON_PICTURES_DIR) + "/" + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes Of(const std::vector<uint8_t>& data) { return Bytes{data.data(), data.size()}; }
+
+constexpr uint32_t kRed = 0xFFFF0000, kLime = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+// Each channel within tolerance (lossy formats).
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 24)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance)
+        {
+            char text[64];
+            std::snprintf(text, sizeof(text), "0x%08X is not near 0x%08X", actual, expected);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Pixels RenderFixture(const std::string& name, Size shown, Size* stored = nullptr)
+{
+    static std::vector<std::vector<uint8_t>> kept; // the decoder borrows the bytes
+    kept.push_back(ReadFixture(name));
+    auto decoder = OpenPortable(Of(kept.back()));
+    Pixels pixels;
+    if (!decoder) {
+        ADD_FAILURE() << name << " did not open";
+        return pixels;
+    }
+    if (stored)
+        *stored = decoder->StoredSize();
+    if (shown.Empty())
+        shown = ShownSize(*decoder);
+    EXPECT_TRUE(Render(*decoder, shown, pixels)) << name;
+    return pixels;
+}
+
+// The quadrants picture as it shows: red, lime / blue, white, sampled at each quadrant's middle.
+void ExpectQuadrants(const Pixels& p, const std::string& name)
+{
+    ASSERT_FALSE(p.size.Empty()) << name;
+    const uint32_t w = p.size.width;
+    const uint32_t h = p.size.height;
+    EXPECT_TRUE(Near(p.Row(h / 4)[w / 4], kRed)) << name;
+    EXPECT_TRUE(Near(p.Row(h / 4)[3 * w / 4], kLime)) << name;
+    EXPECT_TRUE(Near(p.Row(3 * h / 4)[w / 4], kBlue)) << name;
+    EXPECT_TRUE(Near(p.Row(3 * h / 4)[3 * w / 4], kWhite)) << name;
+}
+
+TEST(PictureDecoders, EveryFormatShowsItsQuadrantsAtFullAndReducedSize)
+{
+    for (const char* name : {"quadrants.jpg", "progressive.jpg", "cmyk.jpg", "quadrants.png", "interlaced.png", "jpeg.tif", "jpeg-strips.tif", "jpeg-tiles.tif",
+                             "quadrants.webp"}) {
+        Size stored;
+        ExpectQuadrants(RenderFixture(name, {}, &stored), name);
+        EXPECT_EQ(stored, (Size{64, 48})) << name;
+        ExpectQuadrants(RenderFixture(name, {16, 12}), std::string(name) + " at 16x12");
+        ExpectQuadrants(RenderFixture(name, {200, 90}), std::string(name) + " at 200x90");
+    }
+}
+
+TEST(PictureDecoders, GreyJpegComesOutGrey)
+{
+    const Pixels p = RenderFixture("gray.jpg", {});
+    ASSERT_FALSE(p.size.Empty());
+    const uint32_t red = p.Row(12)[16];
+    EXPECT_EQ(red >> 24, 0xFFu);
+    EXPECT_EQ(red & 0xFF, (red >> 8) & 0xFF);
+    EXPECT_EQ(red & 0xFF, (red >> 16) & 0xFF);
+}
+
+TEST(PictureDecoders, ExifOrientationsOneToEightShowTheSamePicture)
+{
+    for (int o = 1; o <= 8; ++o) {
+        const std::string name = "orientation" + std::to_string(o) + ".jpg";
+        const auto data = ReadFixture(name);
+        auto decoder = OpenPortable(Of(data));
+        ASSERT_TRUE(decoder) << name;
+        EXPECT_EQ(decoder->Orientation(), o) << name;
+        EXPECT_EQ(ShownSize(*decoder), (Size{64, 48})) << name;
+        EXPECT_EQ(decoder->StoredSize(), SwapsAxes(o) ? (Size{48, 64}) : (Size{64, 48})) << name;
+        Pixels p;
+        ASSERT_TRUE(Render(*decoder, Size{32, 24}, p)) << name;
+        ExpectQuadrants(p, name);
+    }
+}
+
+TEST(PictureDecoders, AlphaIsPremultipliedAndOverTheDesktopColour)
+{
+    for (const char* name : {"alpha.png", "alpha16.png", "alpha.webp"}) {
+        Pixels p = RenderFixture(name, {});
+        ASSERT_EQ(p.size, (Size{64, 64})) << name;
+        EXPECT_TRUE(Near(p.Row(48)[16], kRed, 2)) << name;
+        EXPECT_EQ(p.Row(48)[48], 0u) << name; // fully transparent
+        EXPECT_TRUE(Near(p.Row(16)[48], 0x7F00007F, 2)) << name; // half blue, premultiplied
+        CompositeOver(p, 0x00008000); // COLORREF green
+        EXPECT_TRUE(Near(p.Row(48)[48], 0xFF008000, 0)) << name;
+        EXPECT_TRUE(Near(p.Row(16)[48], 0xFF00407F, 2)) << name;
+        EXPECT_TRUE(Near(p.Row(48)[16], kRed, 2)) << name;
+    }
+}
+
+TEST(PictureDecoders, PaletteTransparencyBecomesAlpha)
+{
+    const Pixels p = RenderFixture("trns.png", {});
+    ASSERT_EQ(p.size, (Size{64, 64}));
+    EXPECT_TRUE(Near(p.Row(10)[10], kRed, 0));
+    EXPECT_EQ(p.Row(10)[50], 0u);
+}
+
+TEST(PictureDecoders, TruncatedFilesShowTheirTopPart)
+{
+    for (const char* name : {"truncated.jpg", "truncated.png"}) {
+        const Pixels p = RenderFixture(name, {});
+        ASSERT_EQ(p.size, (Size{64, 256})) << name;
+        EXPECT_TRUE(Near(p.Row(8)[32], kRed)) << name;
+        EXPECT_TRUE(Near(p.Row(120)[32], kRed)) << name;
+        EXPECT_EQ(p.Row(250)[32], 0u) << name; // not decoded: transparent, the desktop shows
+    }
+}
+
+TEST(PictureDecoders, GarbageOpensNothing)
+{
+    const std::vector<std::vector<uint8_t>> cases = {
+        {}, {0xFF, 0xD8}, {0xFF, 0xD8, 0xFF, 0xE0, 0, 2}, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A},
+        {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '}};
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_FALSE(OpenPortable(Of(cases[i]))) << "case " << i;
+}
+
+TEST(Exif, OrientationTagInEitherByteOrder)
+{
+    const uint8_t little[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t big[] = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ExifOrientation(little, sizeof(little)), 6);
+    EXPECT_EQ(ExifOrientation(big, sizeof(big)), 8);
+    // Cut anywhere, the block names no orientation.
+    for (size_t n = 0; n < sizeof(little) - 6; ++n)
+        EXPECT_EQ(ExifOrientation(little, n), 1) << n;
+    uint8_t outOfRange[sizeof(little)];
+    std::copy(std::begin(little), std::end(little), outOfRange);
+    outOfRange[18] = 9;
+    EXPECT_EQ(ExifOrientation(outOfRange, sizeof(outOfRange)), 1);
+}
+
+TEST(BmpCheck, OffsetPastTheEndIsDamaged)
+{
+    EXPECT_EQ(CheckBmp(Of(ReadFixture("quadrants.bmp"))), BmpVerdict::kSound);
+    EXPECT_EQ(CheckBmp(Of(ReadFixture("rle.bmp"))), BmpVerdict::kSound);
+    EXPECT_EQ(CheckBmp(Of(ReadFixture("offset-past-end.bmp"))), BmpVerdict::kDamaged);
+    EXPECT_EQ(CheckBmp(Of(ReadFixture("quadrants.png"))), BmpVerdict::kNotBmp);
+    auto cut = ReadFixture("quadrants.bmp");
+    cut.resize(cut.size() - 100); // pixel rows missing
+    EXPECT_EQ(CheckBmp(Of(cut)), BmpVerdict::kDamaged);
+    cut.resize(20);
+    EXPECT_EQ(CheckBmp(Of(cut)), BmpVerdict::kDamaged);
+}
+
+TEST(BmpCheck, HeaderlessDibGetsItsFileHeaderBack)
+{
+    const auto dib = ReadFixture("headerless.dib");
+    const auto bmp = ReadFixture("quadrants.bmp");
+    EXPECT_EQ(DibAsBmp(Of(dib)), bmp);
+    EXPECT_TRUE(DibAsBmp(Of(bmp)).empty());
+}
+
+Pixels Checkerboard(uint32_t size)
+{
+    Pixels p;
+    p.size = {size, size};
+    p.data.resize(size_t{size} * size);
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x)
+            p.Row(y)[x] = ((x + y) & 1) ? 0xFFFFFFFF : 0xFF000000;
+    return p;
+}
+
+TEST(BoxResampler, FineCheckerboardDownscaledTenTimesIsUniformGrey)
+{
+    for (uint32_t target : {64u, 63u, 47u}) {
+        const Pixels out = Resample(Checkerboard(target * 10), Size{target, target});
+        ASSERT_EQ(out.size, (Size{target, target}));
+        for (uint32_t p : out.data)
+            ASSERT_TRUE(Near(p, 0xFF808080, 3)) << "at " << target;
+    }
+    // Not a multiple: 1000 to 97 still averages.
+    const Pixels odd = Resample(Checkerboard(1000), Size{97, 89});
+    for (uint32_t p : odd.data)
+        ASSERT_TRUE(Near(p, 0xFF808080, 8));
+}
+
+TEST(BoxResampler, KeepsSolidAreasAndCopiesOnUpscale)
+{
+    Pixels two;
+    two.size = {2, 1};
+    two.data = {kRed, kBlue};
+    const Pixels wide = Resample(two, Size{8, 3});
+    for (uint32_t y = 0; y < 3; ++y) {
+        for (uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(wide.Row(y)[x], kRed) << x;
+        for (uint32_t x = 4; x < 8; ++x)
+            EXPECT_EQ(wide.Row(y)[x], kBlue) << x;
+    }
+    const Pixels same = Resample(two, Size{2, 1});
+    EXPECT_EQ(same.data, two.data);
+}
+
+TEST(Orientation, TurnsMatchTheirNames)
+{
+    Pixels p;
+    p.size = {3, 2};
+    p.data = {1, 2, 3, 4, 5, 6}; // rows 1 2 3 / 4 5 6
+    const std::vector<std::vector<uint32_t>> expected = {
+        {}, {1, 2, 3, 4, 5, 6}, {3, 2, 1, 6, 5, 4}, {6, 5, 4, 3, 2, 1}, {4, 5, 6, 1, 2, 3},
+        {1, 4, 2, 5, 3, 6}, {4, 1, 5, 2, 6, 3}, {6, 3, 5, 2, 4, 1}, {3, 6, 2, 5, 1, 4}};
+    for (int o = 1; o <= 8; ++o) {
+        const Pixels shown = Orient(p, o);
+        EXPECT_EQ(shown.size, OrientedSize(p.size, o)) << o;
+        EXPECT_EQ(shown.data, expected[o]) << "orientation " << o;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComposeCell, CopiesClipAndTilesRepeatFromTheCorner)
+{
+    Pixels two;
+    two.size = {2, 2};
+    two.data = {1, 2, 3, 4};
+    wallpaper::Placement copy{wallpaper::Placement::Kind::kCopy, {-1, 1, 1, 3}};
+    EXPECT_EQ(ComposeCell(3, 3, 9, two, copy).data, (std::vector<uint32_t>{9, 9, 9, 2, 9, 9, 4, 9, 9}));
+    wallpaper::Placement tiles{wallpaper::Placement::Kind::kTiles, {0, 0, 3, 3}};
+    EXPECT_EQ(ComposeCell(3, 3, 9, two, tiles).data, (std::vector<uint32_t>{1, 2, 1, 3, 4, 3, 1, 2, 1}));
+    wallpaper::Placement nothing;
+    EXPECT_EQ(ComposeCell(2, 1, 9, two, nothing).data, (std::vector<uint32_t>{9, 9}));
+    EXPECT_EQ(PlacedSize(tiles, Size{5, 7}), (Size{5, 7}));
+    wallpaper::Placement stretch{wallpaper::Placement::Kind::kStretch, {10, 20, 110, 70}};
+    EXPECT_EQ(PlacedSize(stretch, Size{5, 7}), (Size{100, 50}));
+    EXPECT_EQ(OpaquePixel(0x00332211), 0xFF112233u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PictureDecoders, BitsPerPixelAsStored)
+{
+    const std::pair<const char*, uint32_t> cases[] = {{"quadrants.jpg", 24}, {"gray.jpg", 8},   {"cmyk.jpg", 32},
+                                                      {"alpha.png", 32},     {"alpha16.png", 64}, {"alpha.webp", 32},
+                                                      {"jpeg-strips.tif", 24}};
+    for (const auto& [name, bits] : cases) {
+        const auto data = ReadFixture(name);
+        const auto decoder = OpenPortable(Of(data));
+        ASSERT_TRUE(decoder) << name;
+        EXPECT_EQ(decoder->BitsPerPixel(), bits) << name;
+    }
+}
+
+} // namespace

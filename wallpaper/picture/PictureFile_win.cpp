@@ -1,0 +1,108 @@
+// Opening a picture file: mapped, not read, so that only the pages a decoder touches are loaded.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/Handles.h"
+#include "wallpaper/picture/BmpCheck.h"
+#include "wallpaper/picture/PictureFile.h"
+
+namespace picture {
+
+namespace {
+
+class MappedFile {
+public:
+    explicit MappedFile(const std::wstring& path)
+    {
+        platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.Get() == INVALID_HANDLE_VALUE) {
+            file.Release();
+            return;
+        }
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF)
+            return;
+        platform::UniqueHandle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+        if (!mapping)
+            return;
+        m_view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
+        if (m_view)
+            m_size = static_cast<size_t>(size.QuadPart);
+    }
+    ~MappedFile()
+    {
+        if (m_view)
+            UnmapViewOfFile(m_view);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    Bytes View() const { return Bytes{static_cast<const uint8_t*>(m_view), m_size}; }
+
+private:
+    void* m_view = nullptr;
+    size_t m_size = 0;
+};
+
+// A decoder together with the bytes it reads.
+class FileDecoder : public Decoder {
+public:
+    FileDecoder(std::unique_ptr<MappedFile> file, std::vector<uint8_t> rebuilt)
+        : m_file(std::move(file)), m_rebuilt(std::move(rebuilt))
+    {
+    }
+    bool Open()
+    {
+        const Bytes bytes = m_rebuilt.empty() ? m_file->View() : Bytes{m_rebuilt.data(), m_rebuilt.size()};
+        if (CheckBmp(bytes) == BmpVerdict::kDamaged)
+            return false;
+        m_inner = OpenPortable(bytes);
+        if (!m_inner)
+            m_inner = OpenWic(bytes);
+        if (!m_inner)
+            m_inner = OpenOle(bytes);
+        return m_inner != nullptr;
+    }
+
+    Size StoredSize() const override { return m_inner->StoredSize(); }
+    int Orientation() const override { return m_inner->Orientation(); }
+    uint32_t BitsPerPixel() const override { return m_inner->BitsPerPixel(); }
+    bool Decode(Size atLeast, RowSink& sink) override
+    {
+        try {
+            return m_inner->Decode(atLeast, sink);
+        } catch (const std::bad_alloc&) {
+            return false; // a picture too large for the memory left shows nothing
+        }
+    }
+
+private:
+    std::unique_ptr<MappedFile> m_file;
+    std::vector<uint8_t> m_rebuilt; // a header-less DIB with its file header put back
+    std::unique_ptr<Decoder> m_inner;
+};
+
+} // namespace
+
+std::unique_ptr<Decoder> OpenPictureFile(const std::wstring& path)
+{
+    auto file = std::make_unique<MappedFile>(path);
+    const Bytes bytes = file->View();
+    if (!bytes.data)
+        return nullptr;
+    std::vector<uint8_t> rebuilt = DibAsBmp(bytes);
+    auto decoder = std::make_unique<FileDecoder>(std::move(file), std::move(rebuilt));
+    if (!decoder->Open())
+        return nullptr;
+    return decoder;
+}
+
+Size ShownSizeOfFile(const std::wstring& path)
+{
+    const auto decoder = OpenPictureFile(path);
+    return decoder ? ShownSize(*decoder) : Size{};
+}
+
+} // namespace picture
