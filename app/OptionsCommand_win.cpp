@@ -26,6 +26,9 @@ void CBrindleDlg::OnOptions()
     m_pClock->ShowClock(m_settings.clock.shown);
     settings::SaveLanguage(chosen.language);
     TranslateMainDialog();
+    // The tray tip names the day and month in the language just chosen; the tray menu is
+    // translated each time it opens.
+    m_trayIcon.ShowDay();
 
     settings::SaveStartup(m_settings.startup);
     settings::SaveUpdate(m_settings.update);

@@ -10,13 +10,13 @@ namespace {
 
 // The main dialog's controls with texts, in the order they are translated.
 constexpr int kTranslatedControls[] = {
-    IDC_QUEUE_IMAGES,     IDC_RESOLUTION_LABEL, IDC_COLOR_DEPTH_LABEL, IDC_QUEUE_INFO_GROUP, IDC_QUEUE_WIDTH,
-    IDC_QUEUE_HEIGHT,     IDC_FOLDER_INFO_GROUP, IDC_FOLDER_WIDTH,     IDC_FOLDER_HEIGHT,    IDC_QUEUED_LABEL,
-    IDC_QUEUE_TYPE,       IDC_FOLDER_TYPE,      IDC_POSITION_LABEL,    IDC_RANDOMIZE,        IDC_ROWS_LABEL,
-    IDC_COLS_LABEL,       IDC_SET_CURRENT,      IDC_DELETE_SELECTED,   IDC_DELETE_ALL,       IDC_WALLPAPER_GROUP,
-    IDC_CALENDAR_GROUP,   IDC_START_X_LABEL,    IDC_START_Y_LABEL,     IDC_FONT_LABEL,       IDC_COLOR_LABEL,
-    IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENT_BACK, IDC_WEEK_STARTS_SUNDAY, IDOK,              IDC_CANCEL,
-    IDC_APPLY,
+    IDC_QUEUE_IMAGES,       IDC_RESOLUTION_LABEL,  IDC_COLOR_DEPTH_LABEL,  IDC_QUEUE_INFO_GROUP, IDC_QUEUE_WIDTH,
+    IDC_QUEUE_HEIGHT,       IDC_FOLDER_INFO_GROUP, IDC_FOLDER_WIDTH,       IDC_FOLDER_HEIGHT,    IDC_QUEUED_LABEL,
+    IDC_QUEUE_TYPE,         IDC_FOLDER_TYPE,       IDC_POSITION_LABEL,     IDC_RANDOMIZE,        IDC_ROWS_LABEL,
+    IDC_COLS_LABEL,         IDC_SET_CURRENT,       IDC_DELETE_SELECTED,    IDC_DELETE_ALL,       IDC_WALLPAPER_GROUP,
+    IDC_CALENDAR_GROUP,     IDC_CALENDAR_ENABLE,   IDC_START_X_LABEL,      IDC_START_Y_LABEL,    IDC_FONT_LABEL,
+    IDC_COLOR_LABEL,        IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENT_BACK,  IDC_WEEK_STARTS_SUNDAY, IDOK,
+    IDC_CANCEL,             IDC_APPLY,
 };
 
 // Placement styles in the order of their codes.
@@ -31,7 +31,7 @@ void CBrindleDlg::TranslateMainDialog()
 {
     g_translator.TranslateWindowText(m_hWnd, IDD_BRINDLE_DIALOG);
     for (int id : kTranslatedControls)
-        g_translator.TranslateDlgItem(m_hWnd, id);
+        g_translator.TranslateDlgItem(m_hWnd, IDD_BRINDLE_DIALOG, id);
 
     HWND placement = GetDlgItem(IDC_PLACEMENT);
     ::SendMessageW(placement, CB_RESETCONTENT, 0, 0);

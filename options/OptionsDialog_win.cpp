@@ -77,7 +77,7 @@ BOOL COptionsDialog::OnInitDialog()
     CDialog::OnInitDialog();
     g_translator.TranslateWindowText(m_hWnd, IDD_OPTIONS_DIALOG);
     for (int id : kTranslatedItems)
-        g_translator.TranslateDlgItem(m_hWnd, id);
+        g_translator.TranslateDlgItem(m_hWnd, IDD_OPTIONS_DIALOG, id);
 
     Check(IDC_RUN_AT_STARTUP, m_choices.startup.runAtStartup);
     Check(IDC_THIS_USER, m_choices.startup.thisOrAllUsers);

@@ -13,8 +13,15 @@ public:
     void Translate(int id, std::wstring& text, int position = -1, int listIndex = -1);
     // The string resource id (up to 255 characters), translated.
     std::wstring LoadText(UINT id);
-    void TranslateDlgItem(HWND dialog, int controlId);
+    // The lookups start from the program's own texts, those of dialog template `templateId`,
+    // never from what the window shows: a dialog translated again after the language changed
+    // would otherwise pass the previous language's texts into the new language's file. A window
+    // without such a template, or a control the template lacks, starts from its current text.
+    void TranslateDlgItem(HWND dialog, int templateId, int controlId);
+    // A dialog passes its template id, whose title is the built-in text.
     void TranslateWindowText(HWND window, int id);
+    // Starts, item by item, from the texts of the menu resource `menuId` where it has the same
+    // item, for the same reason.
     void TranslateMenu(HMENU menu, int menuId);
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
+#include "platform/DialogTemplate.h"
 #include "platform/Handles.h"
 #include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
@@ -43,6 +44,17 @@ void WriteEntry(const std::wstring& path, const std::wstring& key, const std::ws
 {
     CreateUnicodeFileIfMissing(path);
     WritePrivateProfileStringW(kSection, key.c_str(), text.c_str(), path.c_str());
+}
+
+// The texts of the program's dialog template, as the resource holds them; nothing when the
+// module has no such template.
+std::optional<platform::DialogTemplateTexts> BuiltInTexts(int templateId)
+{
+    HINSTANCE module = platform::ResourceModule();
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(templateId), RT_DIALOG);
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+    return platform::ReadDialogTemplateTexts(bytes, found ? SizeofResource(module, found) : 0);
 }
 
 std::wstring MenuItemText(HMENU menu, int position)
@@ -87,36 +99,46 @@ std::wstring CTranslator::LoadText(UINT id)
     return text;
 }
 
-void CTranslator::TranslateDlgItem(HWND dialog, int controlId)
+void CTranslator::TranslateDlgItem(HWND dialog, int templateId, int controlId)
 {
     HWND control = GetDlgItem(dialog, controlId);
-    std::wstring text = platform::GetWindowTextOf(control);
+    const std::optional<platform::DialogTemplateTexts> builtIn = BuiltInTexts(templateId);
+    const std::optional<std::u16string> source = builtIn ? builtIn->ItemText(controlId) : std::nullopt;
+    std::wstring text = source ? platform::ToWide(*source) : platform::GetWindowTextOf(control);
     Translate(controlId, text);
     SetWindowTextW(control, text.c_str());
 }
 
 void CTranslator::TranslateWindowText(HWND window, int id)
 {
-    std::wstring text = platform::GetWindowTextOf(window);
+    const std::optional<platform::DialogTemplateTexts> builtIn = BuiltInTexts(id);
+    std::wstring text = builtIn ? platform::ToWide(builtIn->caption) : platform::GetWindowTextOf(window);
     Translate(id, text);
     SetWindowTextW(window, text.c_str());
 }
 
 void CTranslator::TranslateMenu(HMENU menu, int menuId)
 {
+    // The menu resource of that id gives the built-in texts, item by item, wherever its items
+    // are the same as the menu's; a menu of other items starts from its own texts.
+    const platform::UniqueMenu builtIn(LoadMenuW(platform::ResourceModule(), MAKEINTRESOURCEW(menuId)));
     std::vector<HMENU> menus{menu};
+    std::vector<HMENU> builtIns{builtIn.Get()};
     for (size_t i = 0; i < menus.size(); ++i) {
         HMENU current = menus[i];
+        HMENU source = builtIns[i];
         for (int p = 0; p < GetMenuItemCount(current); ++p) {
             const UINT itemId = GetMenuItemID(current, p);
             if (itemId == 0)
                 continue; // separator
-            std::wstring text = MenuItemText(current, p);
+            const bool sameItem = source && p < GetMenuItemCount(source) && GetMenuItemID(source, p) == itemId;
+            std::wstring text = MenuItemText(sameItem ? source : current, p);
             if (itemId == static_cast<UINT>(-1)) {
                 HMENU popup = GetSubMenu(current, p);
                 if (!popup)
                     continue;
                 menus.push_back(popup);
+                builtIns.push_back(sameItem ? GetSubMenu(source, p) : nullptr);
                 Translate(menuId, text, p, static_cast<int>(i));
                 // Removing keeps the popup alive; it is put back under its new title.
                 RemoveMenu(current, static_cast<UINT>(p), MF_BYPOSITION);

@@ -125,13 +125,14 @@ struct TranslationCase {
     const char* queueImages;
     const char* apply;
     const char* cancel;
+    const char* calendarEnable;
     const char* optionsCaption;
 };
 void PrintTo(const TranslationCase& c, std::ostream* out) { *out << c.name; }
 
 const TranslationCase kTranslations[] = {
-    {"French", L"fr", "Ajouter à la file", "Appliquer", "Annuler", "Options de Brindle"},
-    {"German", L"de", "Bilder einreihen", "Übernehmen", "Abbrechen", "Brindle-Optionen"},
+    {"French", L"fr", "Ajouter à la file", "Appliquer", "Annuler", "Activer", "Options de Brindle"},
+    {"German", L"de", "Einreihen", "Übernehmen", "Abbrechen", "Aktivieren", "Brindle-Optionen"},
 };
 
 class Translation : public OptionsCase, public testing::WithParamInterface<TranslationCase> {};
@@ -150,6 +151,7 @@ TEST_P(Translation, OkTranslatesTheMainDialogAtOnce) {
     EXPECT_EQ(Utf8(queue), c.queueImages);
     EXPECT_EQ(Utf8(dlg.Text(opt::kMainApply)), c.apply);
     EXPECT_EQ(Utf8(dlg.Text(opt::kMainCancel)), c.cancel);
+    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCalendarEnable)), c.calendarEnable);
     EXPECT_EQ(Utf8(dlg.Text()), "Brindle") << "the main dialog's title";
 
     ASSERT_TRUE(OpenOptions());
@@ -157,6 +159,73 @@ TEST_P(Translation, OkTranslatesTheMainDialogAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Translation, testing::ValuesIn(kTranslations), CaseName());
+
+// The entry of a language file beside the copy, as the profile functions read it, or "<missing>".
+std::string Entry(const std::wstring& file, const wchar_t* key) {
+    wchar_t text[512] = {};
+    GetPrivateProfileStringW(L"Translation", key, L"<missing>", text, 512, file.c_str());
+    return Utf8(text);
+}
+
+// Back from French to English: the main dialog speaks English again at once, and a new
+// Quillon_en.ini fills itself with the program's own texts. A file that holds a French line
+// already (as an earlier version wrote it) keeps that line: its lines are the user's.
+struct BackCase {
+    const char* name;
+    const wchar_t* enLine;  // the 1008 entry of a Quillon_en.ini laid before the start, or nullptr for no file
+    const char* queueImages;
+};
+void PrintTo(const BackCase& c, std::ostream* out) { *out << c.name; }
+
+const BackCase kBacks[] = {
+    {"NewEnFileGetsEnglish", nullptr, "Queue Images"},
+    {"EnFileWithAFrenchLineKeepsIt", L"Ajouter à la file", "Ajouter à la file"},
+};
+
+class BackToEnglish : public OptionsCase, public testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackToEnglish, MainDialogAndNewEntriesAreEnglish) {
+    const BackCase& c = GetParam();
+    const std::wstring enFile = Folder() + L"\\Quillon_en.ini";
+    if (c.enLine) {
+        ASSERT_TRUE(Install({L"fr", L"de", L"en"}));
+        ASSERT_TRUE(WritePrivateProfileStringW(L"Translation", L"1008", c.enLine, enFile.c_str()))
+            << "error " << GetLastError();
+    } else {
+        ASSERT_TRUE(Install({L"fr", L"de"}));
+    }
+    ASSERT_TRUE(StartShown({{L"Language", Sz(L"fr")}}));
+    const std::wstring french = WaitForValue([&] { return dlg.Text(opt::kMainQueueImages); },
+                                             [](const std::wstring& t) { return Utf8(t) == "Ajouter à la file"; });
+    ASSERT_EQ(Utf8(french), "Ajouter à la file") << "the start is not in French";
+
+    ASSERT_TRUE(OpenOptions());
+    ASSERT_TRUE(SelectLanguage(L"en"));
+    ASSERT_TRUE(Close(opt::kOk));
+    EXPECT_EQ(profile::WaitFor(L"Language", Sz(L"en")), Sz(L"en"));
+    const std::wstring apply = WaitForValue([&] { return dlg.Text(opt::kMainApply); },
+                                            [](const std::wstring& t) { return Utf8(t) == "Apply"; });
+    EXPECT_EQ(Utf8(apply), "Apply");
+    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCancel)), "Cancel");
+    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCalendarEnable)), "Enable");
+    EXPECT_EQ(Utf8(dlg.Text(opt::kMainRandomize)), "Randomize Display of Images");
+    EXPECT_EQ(Utf8(dlg.Text(opt::kMainQueueImages)), c.queueImages);
+
+    EXPECT_EQ(Entry(enFile, L"1015"), "Apply");
+    EXPECT_EQ(Entry(enFile, L"1042"), "Cancel");
+    EXPECT_EQ(Entry(enFile, L"1073"), "Enable");
+    EXPECT_EQ(Entry(enFile, L"1008"), c.queueImages);
+    EXPECT_EQ(Entry(enFile, L"158"), "Tiled") << "the placement names come from the string table";
+
+    // The options dialog, translated from its own template, is English too.
+    ASSERT_TRUE(OpenOptions());
+    EXPECT_EQ(Utf8(opt.Text()), "Brindle Options");
+    EXPECT_EQ(Utf8(opt.Text(opt::kRunAtStartup)), "Run at system startup");
+    EXPECT_EQ(Entry(enFile, L"1025"), "Run at system startup");
+    EXPECT_EQ(Entry(enFile, L"119"), "Brindle Options");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackToEnglish, testing::ValuesIn(kBacks), CaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -239,7 +239,12 @@ void OptionsCase::TearDown() {
     EXPECT_TRUE(run_entry::Write(HKEY_LOCAL_MACHINE, savedRun_[1]));
     for (const std::wstring& file : files_) DeleteFileW(file.c_str());
     files_.clear();
-    if (!folder_.empty()) RemoveDirectoryW(folder_.c_str());
+    if (!folder_.empty()) {
+        // The program makes the file of a language that has none.
+        for (const std::wstring& name : LanguageFilesInSearchOrder(folder_))
+            DeleteFileW((folder_ + L"\\Quillon_" + name + L".ini").c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
 }
 
 testing::AssertionResult OptionsCase::Install(const std::vector<std::wstring>& languages) {

@@ -34,6 +34,8 @@ inline constexpr WORD kOptionsCommand = 117;
 inline constexpr int kMainQueueImages = 1008;
 inline constexpr int kMainApply = 1015;
 inline constexpr int kMainCancel = 1042;
+inline constexpr int kMainRandomize = 1024;
+inline constexpr int kMainCalendarEnable = 1073;
 }  // namespace opt
 
 // The values the options dialog writes on OK, in the order it writes them.

@@ -27,6 +27,13 @@ public:
             Word(static_cast<std::uint16_t>(c));
         return Word(0);
     }
+    // Controls start on a DWORD boundary; the resource compiler pads with zeros.
+    Bytes& Align()
+    {
+        while (data.size() % 4)
+            data.push_back(0);
+        return *this;
+    }
     std::vector<std::uint8_t> data;
 };
 
@@ -105,6 +112,93 @@ TEST(DialogTemplate, NoFontOrCutShortIsNothing)
     for (size_t size = 0; size < whole.data.size(); ++size)
         EXPECT_FALSE(ReadDialogTemplateFont(whole.data.data(), size)) << "cut at " << size;
     EXPECT_FALSE(ReadDialogTemplateFont(nullptr, 0));
+}
+
+// A DIALOGEX with four controls: a button, a static without id, a tree view by class name whose
+// title is a resource number and which carries three bytes of creation data (so the next control
+// needs padding), and a check box.
+Bytes ExtendedTemplateWithControls()
+{
+    Bytes b;
+    b.Word(1).Word(0xFFFF).Dword(0).Dword(0).Dword(kStyle).Word(4);
+    b.Word(0).Word(0).Word(568).Word(522);
+    b.Word(0).Word(0).Text(u"Brindle");
+    b.Word(8).Word(400).Word(0x0100).Text(u"MS Shell Dlg");
+    const auto control = [&b](std::uint32_t id, std::uint16_t classOrdinal, const char16_t* className) {
+        b.Align().Dword(0).Dword(0).Dword(0x50010000).Word(1).Word(2).Word(3).Word(4).Dword(id);
+        if (className)
+            b.Text(className);
+        else
+            b.Word(0xFFFF).Word(classOrdinal);
+    };
+    control(1008, 0x80, nullptr);
+    b.Text(u"Queue Images").Word(0);
+    control(0xFFFFFFFF, 0x82, nullptr);
+    b.Text(u"Screen Resolution:").Word(0);
+    control(1001, 0, u"SysTreeView32");
+    b.Word(0xFFFF).Word(108).Word(3);
+    b.data.insert(b.data.end(), {7, 7, 7});
+    control(1073, 0x80, nullptr);
+    b.Text(u"Enable").Word(0);
+    return b;
+}
+
+// A DIALOG without a font: 16-bit control ids.
+Bytes PlainTemplateWithControls()
+{
+    Bytes b;
+    b.Dword(kStyle & ~0x40u).Dword(0).Word(2).Word(10).Word(20).Word(222).Word(135);
+    b.Word(0).Word(0).Text(u"Brindle Options");
+    const auto control = [&b](std::uint16_t id, const char16_t* text) {
+        b.Align().Dword(0x50010003).Dword(0).Word(7).Word(7).Word(151).Word(10).Word(id);
+        b.Word(0xFFFF).Word(0x80).Text(text).Word(0);
+    };
+    control(1025, u"Run at system startup");
+    control(2, u"Cancel");
+    return b;
+}
+
+TEST(DialogTemplate, ReadsTheTitleAndTheControlsTextsOfBothForms)
+{
+    struct Expected {
+        std::int32_t id;
+        std::u16string text;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::u16string caption;
+        std::vector<Expected> items;
+    };
+    const Case cases[] = {
+        {"extended", ExtendedTemplateWithControls(), u"Brindle",
+         {{1008, u"Queue Images"}, {-1, u"Screen Resolution:"}, {1001, u""}, {1073, u"Enable"}}},
+        {"plain without font", PlainTemplateWithControls(), u"Brindle Options",
+         {{1025, u"Run at system startup"}, {2, u"Cancel"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto texts = platform::ReadDialogTemplateTexts(c.bytes.data.data(), c.bytes.data.size());
+        ASSERT_TRUE(texts);
+        EXPECT_EQ(texts->caption, c.caption);
+        ASSERT_EQ(texts->items.size(), c.items.size());
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(texts->items[i].id, c.items[i].id);
+            EXPECT_EQ(texts->items[i].text, c.items[i].text);
+            EXPECT_EQ(texts->ItemText(c.items[i].id), c.items[i].text);
+        }
+        EXPECT_FALSE(texts->ItemText(4321)) << "a control the template does not have";
+    }
+}
+
+TEST(DialogTemplate, TextsOfATemplateCutShortAreNothing)
+{
+    const Bytes whole = ExtendedTemplateWithControls();
+    ASSERT_TRUE(platform::ReadDialogTemplateTexts(whole.data.data(), whole.data.size()));
+    for (size_t size = 0; size < whole.data.size(); ++size)
+        EXPECT_FALSE(platform::ReadDialogTemplateTexts(whole.data.data(), size)) << "cut at " << size;
+    EXPECT_FALSE(platform::ReadDialogTemplateTexts(nullptr, 0));
 }
 
 } // namespace

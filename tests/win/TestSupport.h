@@ -1,8 +1,10 @@
-// Small helpers the Win32 tests share: a scratch folder removed with everything in it, and a
-// message pump that waits for a condition.
+// Small helpers the Win32 tests share: a scratch folder removed with everything in it, a
+// message pump that waits for a condition, and a dialog made from one of the program's templates.
 #pragma once
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <chrono>
 #include <functional>
@@ -50,5 +52,31 @@ inline bool PumpUntil(const std::function<bool()>& done, std::chrono::millisecon
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
+
+// A dialog made from one of the program's own templates (the test program carries its
+// resources), hidden, whose procedure does nothing.
+class TemplateDialog {
+public:
+    explicit TemplateDialog(int templateId)
+    {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        m_hWnd = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, Procedure, 0);
+        if (m_hWnd)
+            ShowWindow(m_hWnd, SW_HIDE);
+    }
+    ~TemplateDialog()
+    {
+        if (m_hWnd)
+            DestroyWindow(m_hWnd);
+    }
+    TemplateDialog(const TemplateDialog&) = delete;
+    TemplateDialog& operator=(const TemplateDialog&) = delete;
+    HWND Get() const { return m_hWnd; }
+
+private:
+    static INT_PTR CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+    HWND m_hWnd = nullptr;
+};
 
 } // namespace testsupport

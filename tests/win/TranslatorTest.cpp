@@ -7,11 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/Registry.h"
+#include "platform/Window.h"
+#include "resources/ResourceIds.h"
 #include "settings/ConfigKeys.h"
 #include "translation/Translator.h"
 
 namespace {
+
+// A template id the program has no dialog for.
+constexpr int kNoTemplate = 4321;
+
+// Wide text as UTF-8, so that a failure prints it readably.
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(out.empty() ? 0 : out.size() - 1);
+    return out;
+}
 
 std::wstring ProgramStem()
 {
@@ -213,7 +229,33 @@ TEST_F(TranslatorTest, MenuKeysAndTexts)
     DestroyMenu(bar);
 }
 
-TEST_F(TranslatorTest, WindowTextAndDialogItem)
+// The tray menu as the program loads it, shown in the previous language when the new language's
+// lookups run: the lookups start from the menu resource's texts.
+TEST_F(TranslatorTest, MenuStartsFromItsResourceNotFromWhatItShows)
+{
+    UseLanguage(L"zz");
+    HMENU bar = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    ASSERT_NE(bar, nullptr);
+    HMENU popup = GetSubMenu(bar, 0);
+    ASSERT_NE(popup, nullptr);
+    ModifyMenuW(bar, 0, MF_BYPOSITION | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), L"Menu contextuel");
+    ModifyMenuW(popup, ID_TRAY_CONFIGURE, MF_BYCOMMAND | MF_STRING, ID_TRAY_CONFIGURE, L"&Configurer Brindle");
+    // An item the resource does not have can only start from its own text.
+    AppendMenuW(popup, MF_STRING, 4324, L"added at run time");
+
+    g_translator.TranslateMenu(bar, IDR_TRAY_MENU);
+    EXPECT_EQ(ItemText(bar, 0, MF_BYPOSITION), L"Context Menu");
+    popup = GetSubMenu(bar, 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ItemText(popup, ID_TRAY_CONFIGURE, MF_BYCOMMAND), L"&Configure Brindle");
+    EXPECT_EQ(ItemText(popup, 4324, MF_BYCOMMAND), L"added at run time");
+    EXPECT_EQ(Entry(L"zz", L"110I0J0"), L"Context Menu");
+    EXPECT_EQ(Entry(L"zz", L"114"), L"&Configure Brindle");
+    EXPECT_EQ(Entry(L"zz", L"4324"), L"added at run time");
+    DestroyMenu(bar);
+}
+
+TEST_F(TranslatorTest, WindowTextAndDialogItemOfAWindowWithoutTemplate)
 {
     UseLanguage(L"zz");
     SetEntry(L"zz", L"102", L"Brindle FR");
@@ -223,14 +265,69 @@ TEST_F(TranslatorTest, WindowTextAndDialogItem)
     HWND child = CreateWindowExW(0, L"BUTTON", L"Queue Images", WS_CHILD, 0, 0, 50, 20, parent,
                                  reinterpret_cast<HMENU>(1008), nullptr, nullptr);
     ASSERT_NE(child, nullptr);
+    HWND made = CreateWindowExW(0, L"BUTTON", L"made at run time", WS_CHILD, 0, 0, 50, 20, parent,
+                                reinterpret_cast<HMENU>(4322), nullptr, nullptr);
+    ASSERT_NE(made, nullptr);
     g_translator.TranslateWindowText(parent, 102);
-    g_translator.TranslateDlgItem(parent, 1008);
-    wchar_t text[128] = {};
-    GetWindowTextW(parent, text, 128);
-    EXPECT_STREQ(text, L"Brindle FR");
-    GetWindowTextW(child, text, 128);
-    EXPECT_STREQ(text, L"Ajouter \u00e0 la file");
+    g_translator.TranslateDlgItem(parent, kNoTemplate, 1008);
+    g_translator.TranslateDlgItem(parent, kNoTemplate, 4322);
+    EXPECT_EQ(platform::GetWindowTextOf(parent), L"Brindle FR");
+    EXPECT_EQ(platform::GetWindowTextOf(child), L"Ajouter \u00e0 la file");
+    // Without a template the control's own text is the only source there is.
+    EXPECT_EQ(platform::GetWindowTextOf(made), L"made at run time");
+    EXPECT_EQ(Entry(L"zz", L"4322"), L"made at run time");
     DestroyWindow(parent);
 }
+
+// The options dialog's first check box and title, shown in the previous language when the new
+// language's lookups run, as after a change of language in the options dialog.
+struct TemplateCase {
+    const char* name;
+    const wchar_t* entry;  // the new language's entry for 1025 before the lookup, or nullptr
+    bool translatorsMode;
+    const wchar_t* shown;
+    const wchar_t* stored;
+};
+void PrintTo(const TemplateCase& c, std::ostream* out) { *out << c.name; }
+
+const TemplateCase kTemplateCases[] = {
+    {"NewFileGetsTheTemplatesText", nullptr, false, L"Run at system startup", L"Run at system startup"},
+    {"TranslatorsModeShowsKeyAndTemplatesText", nullptr, true, L"1025 Run at system startup",
+     L"Run at system startup"},
+    // A line the file holds is the user's, whichever language it is in.
+    {"EntryInAnotherLanguageStays", L"Lancer au d\u00e9marrage du syst\u00e8me", false,
+     L"Lancer au d\u00e9marrage du syst\u00e8me", L"Lancer au d\u00e9marrage du syst\u00e8me"},
+    {"EntryEqualToTheShownTextStays", L"Beim Systemstart ausf\u00fchren", false,
+     L"Beim Systemstart ausf\u00fchren", L"Beim Systemstart ausf\u00fchren"},
+};
+
+class TranslatorFromTemplate : public TranslatorTest, public testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(TranslatorFromTemplate, StartsFromTheTemplateNotFromTheScreen)
+{
+    const TemplateCase& c = GetParam();
+    testsupport::TemplateDialog dialog(IDD_OPTIONS_DIALOG);
+    ASSERT_NE(dialog.Get(), nullptr) << "error " << GetLastError();
+    HWND check = GetDlgItem(dialog.Get(), IDC_RUN_AT_STARTUP);
+    ASSERT_NE(check, nullptr);
+    SetWindowTextW(check, L"Beim Systemstart ausf\u00fchren");
+    SetWindowTextW(dialog.Get(), L"Brindle-Optionen");
+
+    UseLanguage(L"zz");
+    if (c.translatorsMode)
+        WriteRegistryDword(config::kConfigurationKey, config::kMakeTranslation, 1, HKEY_CURRENT_USER);
+    if (c.entry)
+        SetEntry(L"zz", L"1025", c.entry);
+    g_translator.TranslateWindowText(dialog.Get(), IDD_OPTIONS_DIALOG);
+    g_translator.TranslateDlgItem(dialog.Get(), IDD_OPTIONS_DIALOG, IDC_RUN_AT_STARTUP);
+
+    EXPECT_EQ(Utf8(platform::GetWindowTextOf(check)), Utf8(c.shown));
+    EXPECT_EQ(Utf8(Entry(L"zz", L"1025")), Utf8(c.stored));
+    EXPECT_EQ(Entry(L"zz", L"119"), L"Brindle Options") << "the title starts from the template's too";
+    EXPECT_EQ(platform::GetWindowTextOf(dialog.Get()), c.translatorsMode ? L"119 Brindle Options" : L"Brindle Options");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TranslatorFromTemplate, testing::ValuesIn(kTemplateCases),
+                         [](const testing::TestParamInfo<TemplateCase>& param) { return param.param.name; });
 
 } // namespace
