@@ -63,8 +63,8 @@ BOOL CBrindleDlg::OnInitDialog()
     m_menuvane.Bind(m_hWnd);
     TranslateMainDialog();
 
-    m_rowsSpin.Send(UDM_SETRANGE32, 1, 20);
-    m_colsSpin.Send(UDM_SETRANGE32, 1, 20);
+    m_rowsSpin.Send(UDM_SETRANGE32, settings::kMinGridCells, settings::kMaxGridCells);
+    m_colsSpin.Send(UDM_SETRANGE32, settings::kMinGridCells, settings::kMaxGridCells);
 
     m_wallpaper->SetOwner(m_hWnd);
     m_pClock->CreateClock();
@@ -223,8 +223,11 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
     dx.Control(IDC_RESOLUTION, m_resolutionText);
     dx.Control(IDC_COLOR_DEPTH, m_colorDepthText);
     dx.Control(IDC_RANDOMIZE, m_randomizeCheck);
-    dx.Text(IDC_ROWS, m_settings.grid.rows);
-    dx.Text(IDC_COLS, m_settings.grid.columns);
+    // The up-down controls keep to the range, typed text does not: every start would compose what
+    // a save stored here.
+    const std::wstring outsideGrid = g_translator.LoadText(IDS_ENTER_GRID_CELLS);
+    dx.Text(IDC_ROWS, m_settings.grid.rows, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
+    dx.Text(IDC_COLS, m_settings.grid.columns, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
     dx.Control(IDC_APPLY, m_applyButton);
     dx.Control(IDC_SHOW_DESKTOP, m_showDesktopButton);
     dx.Control(IDC_SET_CURRENT, m_setCurrentButton);

@@ -217,8 +217,14 @@ void CQueueEditor::OnQueueImages()
 {
     HWND folder = m_folderList.GetSafeHwnd();
     HWND queue = m_queueList.GetSafeHwnd();
+    bool leftOut = false;
     for (int index : SelectedItems(folder)) {
         const std::wstring path = m_settings.grid.lastPath + platform::ListBoxText(folder, index);
+        // A folder deep enough lists names whose full path the file functions would not open.
+        if (path.size() > wallpaper::kMaxPicturePathChars) {
+            leftOut = true;
+            continue;
+        }
         bool queued = false;
         for (const wallpaper::QueueEntry& entry : m_queue.Entries()) {
             queued = lstrcmpiW(platform::ToWide(entry.path).c_str(), path.c_str()) == 0;
@@ -233,6 +239,11 @@ void CQueueEditor::OnQueueImages()
         const wallpaper::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
         m_queue.Append(entry);
         InsertEntry(queue, -1, entry);
+    }
+    if (leftOut) {
+        // Once for the whole command: a deep folder may hold many such pictures.
+        const std::wstring message = g_translator.LoadText(IDS_PATH_TOO_LONG);
+        MessageBoxW(m_dialog, message.c_str(), platform::AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
     PreviewQueuedPicture();
     m_edited();

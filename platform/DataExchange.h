@@ -32,6 +32,9 @@ public:
     // Edit text as a signed or unsigned decimal.
     void Text(int id, int32_t& value);
     void Text(int id, uint32_t& value);
+    // Edit text as a signed decimal from `low` to `high`: a number outside is refused with
+    // `outOfRange` (the caller's, translated), a text that is no number as by Text.
+    void Text(int id, int32_t& value, int32_t low, int32_t high, const std::wstring& outOfRange);
     // Check state of a check box (0, 1 or 2).
     void Check(int id, int32_t& value);
     // Position of a trackbar.
@@ -39,7 +42,7 @@ public:
 
 private:
     HWND Item(int id) const;
-    void Fail(HWND control, const wchar_t* message);
+    void Fail(HWND control, const std::wstring& message);
 
     CDialog& m_dialog;
     bool m_failed = false;

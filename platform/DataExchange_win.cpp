@@ -20,7 +20,7 @@ CDataExchange::CDataExchange(CDialog& dialog, bool saveAndValidate)
 
 HWND CDataExchange::Item(int id) const { return m_dialog.GetDlgItem(id); }
 
-void CDataExchange::Fail(HWND control, const wchar_t* message)
+void CDataExchange::Fail(HWND control, const std::wstring& message)
 {
     m_failed = true;
     m_dialog.ReportDataExchangeError(message);
@@ -64,6 +64,24 @@ void CDataExchange::Text(int id, int32_t& value)
     HWND control = Item(id);
     if (!ExchangeDecimal(*this, control, value, ParseSignedDecimal))
         Fail(control, kEnterInteger);
+}
+
+void CDataExchange::Text(int id, int32_t& value, int32_t low, int32_t high, const std::wstring& outOfRange)
+{
+    if (m_failed)
+        return;
+    HWND control = Item(id);
+    // Taken into a copy, so that a refused number leaves the field as it was.
+    int32_t taken = value;
+    if (!ExchangeDecimal(*this, control, taken, ParseSignedDecimal)) {
+        Fail(control, kEnterInteger);
+        return;
+    }
+    if (m_bSaveAndValidate && (taken < low || taken > high)) {
+        Fail(control, outOfRange);
+        return;
+    }
+    value = taken;
 }
 
 void CDataExchange::Text(int id, uint32_t& value)

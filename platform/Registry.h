@@ -1,21 +1,31 @@
-// The five registry operations through which all of the program's registry access goes. Each
-// opens its key, does one thing and closes it again; nothing is cached.
+// The registry operations through which all of the program's registry access goes. Each opens
+// its key, does one thing and closes it again; nothing is cached.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The stored type is not examined: data of at most 4 bytes replaces the first bytes of a buffer
 // that holds defaultValue; longer data, a missing value or a missing key give defaultValue.
 int32_t ReadRegistryDword(const std::wstring& subKey, const std::wstring& valueName,
                           int32_t defaultValue, HKEY root);
 
-// Up to 260 characters are read back whole, with or without a stored terminator (reading stops
-// at the first zero); longer data, a missing value or a missing key give defaultValue.
+// The stored type is not examined: the data is read whole at its stored size, as UTF-16 up to its
+// first zero or its end (an odd last byte is dropped), so a value stored with or without its
+// terminator reads the same. A missing value or a missing key give defaultValue.
 std::wstring ReadRegistryString(const std::wstring& subKey, const std::wstring& valueName,
                                 const std::wstring& defaultValue, HKEY root);
+// The same read that tells a missing value (or key) from a stored one: nothing when missing.
+std::optional<std::wstring> ReadRegistryStringIfStored(const std::wstring& subKey,
+                                                       const std::wstring& valueName, HKEY root);
+
+// The names of the values subKey holds, in the order the registry lists them; none when the key is
+// missing.
+std::vector<std::wstring> ListRegistryValueNames(const std::wstring& subKey, HKEY root);
 
 // Create the key when needed; failures are silent.
 void WriteRegistryDword(const std::wstring& subKey, const std::wstring& valueName, int32_t value,

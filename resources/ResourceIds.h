@@ -56,6 +56,8 @@
 #define IDS_SEND_TO_MONITOR 180
 #define IDS_DAY_NAMES 181
 #define IDS_PICTURE_UNREADABLE 190
+#define IDS_ENTER_GRID_CELLS 195
+#define IDS_PATH_TOO_LONG 196
 
 /* Controls of the main dialog */
 #define IDC_START_X 1001

@@ -2,16 +2,25 @@
 // with the default that a fresh profile reads. Loaded and saved only by the settings store.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace settings {
 
+// The cells of the grid along each side of a monitor: the up-down controls' range. The dialog
+// refuses typed numbers outside it and a load clamps stored ones into it, since every start
+// composes rows x columns cells per monitor.
+inline constexpr int32_t kMinGridCells = 1;
+inline constexpr int32_t kMaxGridCells = 20;
+
+inline int32_t ClampGridCells(int32_t cells) { return std::clamp(cells, kMinGridCells, kMaxGridCells); }
+
 // The wallpaper's grid and the queue editor's folder.
 struct GridSettings {
-    int32_t rows = 1;      // "NbRows"
-    int32_t columns = 1;   // "NbCols"
+    int32_t rows = 1;      // "NbRows", kMinGridCells..kMaxGridCells
+    int32_t columns = 1;   // "NbCols", kMinGridCells..kMaxGridCells
     int32_t randomize = 0; // "Randomize": the check box's state as it is
     std::wstring lastPath; // "LastPath"; the program's folder when missing
 };

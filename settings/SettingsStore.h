@@ -1,7 +1,8 @@
 // The settings store: the one place where the configuration key
-// (HKCU\Software\Quillon_V1.0\Quillon\Configuration) is read and written, over the five registry
-// operations. Each value is read in exactly one function and written in exactly one (the values
-// of a concern are listed once, in its exchange in SettingsStore_win.cpp, which both run):
+// (HKCU\Software\Quillon_V1.0\Quillon\Configuration) is read and written, over the registry
+// operations (platform/Registry.h). Each value is read in exactly one function and written in
+// exactly one (the values of a concern are listed once, in its exchange in SettingsStore_win.cpp,
+// which both run):
 //
 //   value                                  read by              written by
 //   NbRows NbCols Randomize LastPath       LoadGrid             SaveGrid
@@ -45,13 +46,16 @@ namespace settings {
 // the clock's position stays with LoadClock. `programFolder` is the default of "LastPath".
 Settings Load(const std::wstring& programFolder);
 
+// Rows and columns are clamped into kMinGridCells..kMaxGridCells.
 GridSettings LoadGrid(const std::wstring& programFolder);
 // Also deletes the obsolete subkey "Brindle" of the product key first.
 void SaveGrid(const GridSettings& grid);
 
-// "NumImages" entries "0", "1", ..., each "path,style" (wallpaper/QueueEntry.h); a missing entry
-// reads as "" (path "", style 0).
+// The entries "0", "1", ... below "NumImages", each "path,style" (wallpaper/QueueEntry.h), in the
+// order of their indexes. Only the values the key holds are read: a missing entry is left out
+// (the queue closes up), and a count larger than the key's entries costs nothing.
 std::vector<wallpaper::QueueEntry> LoadQueue();
+// Writes "NumImages" and the entries "0".."size-1"; entries beyond them stay and are not read.
 void SaveQueue(const std::vector<wallpaper::QueueEntry>& entries);
 
 int32_t LoadCurrentImage();

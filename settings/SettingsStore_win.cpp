@@ -1,9 +1,12 @@
 // The settings store over the registry operations.
 #include "settings/SettingsStore.h"
 
+#include <optional>
+
 #include "platform/Registry.h"
 #include "platform/TextConvert.h"
 #include "settings/ConfigKeys.h"
+#include "settings/QueueValueNames.h"
 
 namespace settings {
 namespace {
@@ -102,8 +105,10 @@ GridSettings LoadGrid(const std::wstring& programFolder)
 {
     const GridSettings defaults;
     GridSettings grid;
-    grid.rows = ReadDword(config::kNbRows, defaults.rows);
-    grid.columns = ReadDword(config::kNbCols, defaults.columns);
+    // Every start composes rows x columns cells per monitor: a stored grid beyond the range would
+    // hang each one.
+    grid.rows = ClampGridCells(ReadDword(config::kNbRows, defaults.rows));
+    grid.columns = ClampGridCells(ReadDword(config::kNbCols, defaults.columns));
     grid.randomize = ReadDword(config::kRandomize, defaults.randomize);
     grid.lastPath = ReadString(config::kLastPath, programFolder);
     return grid;
@@ -120,10 +125,23 @@ void SaveGrid(const GridSettings& grid)
 
 std::vector<wallpaper::QueueEntry> LoadQueue()
 {
-    const uint32_t count = ReadUnsigned(config::kNumImages, 0);
     std::vector<wallpaper::QueueEntry> entries;
-    for (uint32_t i = 0; i < count; ++i)
-        entries.push_back(wallpaper::ParseQueueEntry(platform::ToU16(ReadString(EntryValueName(i), L""))));
+    const uint32_t count = ReadUnsigned(config::kNumImages, 0);
+    if (count == 0)
+        return entries;
+    // "NumImages" bounds the indexes, not the work: only the entries the key holds are read, so a
+    // load takes as long as the key is large whatever the count says. An index without its value
+    // is left out rather than made a blank entry, which a later save would write back.
+    std::vector<std::u16string> names;
+    for (const std::wstring& name : ListRegistryValueNames(config::kConfigurationKey, HKEY_CURRENT_USER))
+        names.push_back(platform::ToU16(name));
+    for (uint32_t index : StoredEntryIndexes(names, count)) {
+        // Another program may have deleted it since the key was listed.
+        const std::optional<std::wstring> text =
+            ReadRegistryStringIfStored(config::kConfigurationKey, EntryValueName(index), HKEY_CURRENT_USER);
+        if (text)
+            entries.push_back(wallpaper::ParseQueueEntry(platform::ToU16(*text)));
+    }
     return entries;
 }
 

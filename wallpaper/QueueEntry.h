@@ -12,6 +12,12 @@ struct QueueEntry {
     int32_t style = 0;
 };
 
+// The longest picture path the queue takes, in characters. The store reads entries back at any
+// length, but the pictures are opened by the Win32 file functions without the long-path prefix,
+// which take MAX_PATH (260) characters with the terminator: a longer path could be queued and
+// stored but never shown.
+inline constexpr size_t kMaxPicturePathChars = 259;
+
 // "%s,%d" of path and style.
 std::u16string FormatQueueEntry(const QueueEntry& entry);
 

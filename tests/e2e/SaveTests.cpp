@@ -2,6 +2,7 @@
 #include "Case.h"
 
 #include <algorithm>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -84,6 +85,13 @@ const RefusedEntry kRefusedEntries[] = {
      {L"NbRows", L"NbCols", L"StartX"}},
     {"NegativeX", {{ctl::kPositionX, L"-5"}}, L"Enter a positive integer.", {L"StartX"}},
     {"LettersInX", {{ctl::kPositionX, L"abc"}}, L"Enter a positive integer.", {L"StartX"}},
+    // The up-down controls keep to 1..20, typed text did not: 3000 rows hung every start after.
+    {"RowsPastTheUpDown",
+     {{ctl::kRows, L"3000"}, {ctl::kCols, L"7"}, {ctl::kPositionX, L"222"}},
+     L"Enter a number between 1 and 20.",
+     {L"NbRows", L"NbCols", L"StartX"}},
+    {"NoColumns", {{ctl::kCols, L"0"}, {ctl::kPositionX, L"222"}}, L"Enter a number between 1 and 20.",
+     {L"NbCols", L"StartX"}},
 };
 
 class Refused : public QuillonCase, public testing::WithParamInterface<RefusedEntry> {};
@@ -118,6 +126,45 @@ TEST_P(Refused, TellsTheUserAndKeepsTheOldValues) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Refused, testing::ValuesIn(kRefusedEntries),
                          CaseName());
+
+// A grid stored beyond 1..20 (by hand, or by a save of an older version) is clamped when the
+// program starts: 10000 x 10000 cells hung every start while it composed them.
+struct StoredGrid {
+    const char* name;
+    DWORD rows, cols;
+    const wchar_t* rowsShown;
+    const wchar_t* colsShown;
+};
+void PrintTo(const StoredGrid& g, std::ostream* out) { *out << g.name; }
+
+const StoredGrid kStoredGrids[] = {
+    {"TenThousand", 10000, 10000, L"20", L"20"},
+    {"ZeroAndMinusOne", 0, 0xFFFFFFFFu, L"1", L"1"},
+    {"TwentyOneAndTwenty", 21, 20, L"20", L"20"},
+};
+
+class StoredGridIsClamped : public QuillonCase, public testing::WithParamInterface<StoredGrid> {};
+
+TEST_P(StoredGridIsClamped, AtStartAndInTheNextSave) {
+    const StoredGrid& grid = GetParam();
+    // A picture to compose, so that the start's wallpaper goes through every cell; a missing file
+    // draws an empty cell.
+    ASSERT_TRUE(LaunchShown({{L"NbRows", Dword(grid.rows)},
+                             {L"NbCols", Dword(grid.cols)},
+                             {L"NumImages", Dword(1)},
+                             {L"0", Sz(L"C:\\no such picture.bmp,2")}}));
+    EXPECT_TRUE(dlg.Send(WM_NULL, 0, 0)) << "the dialog does not answer";
+    EXPECT_EQ(dlg.Text(ctl::kRows), grid.rowsShown);
+    EXPECT_EQ(dlg.Text(ctl::kCols), grid.colsShown);
+    // OK saves the fields whether or not anything changed.
+    ASSERT_TRUE(dlg.Click(ctl::kOk));
+    const DWORD rows = static_cast<DWORD>(std::stoul(grid.rowsShown));
+    const DWORD cols = static_cast<DWORD>(std::stoul(grid.colsShown));
+    EXPECT_EQ(profile::WaitFor(L"NbRows", Dword(rows)), Dword(rows));
+    EXPECT_EQ(profile::WaitFor(L"NbCols", Dword(cols)), Dword(cols));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredGridIsClamped, testing::ValuesIn(kStoredGrids), CaseName());
 
 }  // namespace
 }  // namespace e2e

@@ -164,8 +164,9 @@ const Picking kPickings[] = {
     {"SequentialTakesTheNext", 3, 0, 1, 1, 0, Solid(kGreen), 1},
     {"SequentialWrapsToTheFirst", 3, 0, 1, 1, 2, Solid(kRed), 0},
     {"RandomWithOneEntryFillsEveryCell", 1, 1, 2, 2, 3, Solid(kRed), 0},
-    {"NoCellsSideBySideComposesNothing", 2, 0, 0, 1, 0, Solid(kDesktop), 1},
-    {"NoCellsAboveEachOtherComposesNothing", 2, 0, 1, 0, 0, Solid(kDesktop), 1},
+    // A stored grid of no cells is brought to one cell a side at start, like any outside 1..20.
+    {"NoCellsSideBySideIsOneCell", 2, 0, 0, 1, 0, Solid(kGreen), 1},
+    {"NoCellsAboveEachOtherIsOneCell", 2, 0, 1, 0, 0, Solid(kGreen), 1},
     {"EmptyQueueKeepsTheDesktopColour", 0, 0, 1, 1, 4, Solid(kDesktop), 4},
 };
 

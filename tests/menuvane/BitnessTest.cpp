@@ -193,6 +193,8 @@ struct Order {
     bool hostFirst;                // the 64-bit hooks before the 32-bit ones
     const wchar_t* servedProgram;  // the window host of the bitness at the head of the chain
 };
+// A failing case names its row, not its bytes.
+void PrintTo(const Order& row, std::ostream* out) { *out << row.name; }
 
 class OwnHooks : public testing::Test {
 protected:

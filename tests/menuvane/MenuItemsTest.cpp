@@ -39,6 +39,8 @@ struct Switches {
     DWORD visible, monitor, trayMe;
     Menu added;
 };
+// A failing case names its row, not its bytes.
+void PrintTo(const Switches& row, std::ostream* out) { *out << row.name; }
 
 class MenuSwitches : public HookedCase, public testing::WithParamInterface<Switches> {};
 

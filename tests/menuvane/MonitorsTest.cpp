@@ -69,6 +69,8 @@ struct Placement1 {
     RECT rect;
     std::vector<int> items;  // monitor numbers offered
 };
+// A failing case names its row, not its bytes.
+void PrintTo(const Placement1& row, std::ostream* out) { *out << row.name; }
 
 class MonitorItems : public TwoMonitors, public testing::WithParamInterface<Placement1> {};
 

@@ -12,6 +12,8 @@ struct Language {
     const wchar_t* topmost;
     const wchar_t* tray;
 };
+// A failing case names its row, not its bytes.
+void PrintTo(const Language& row, std::ostream* out) { *out << row.name; }
 
 class QuillonTexts : public QuillonOwner, public testing::WithParamInterface<Language> {};
 

@@ -11,6 +11,21 @@ POINT Centre(const e2e::Box& box) { return POINT{box.left + box.width / 2, box.t
 // the pixel `at` under the platform's rounding down.
 LONG Normalised(int at, int size) { return static_cast<LONG>((static_cast<long long>(at) * 65536 + size - 1) / size); }
 
+testing::AssertionResult RestCursorAt(POINT at) {
+    POINT now{};
+    const auto there = [&] { return GetCursorPos(&now) && now.x == at.x && now.y == at.y; };
+    // Wine answers GetCursorPos from the X server's pointer once the last move is 100 ms old, so
+    // holding for longer than that shows both the desktop's cursor and the X pointer there.
+    const bool rested = e2e::WaitUntil([&] {
+        if (there()) return e2e::HoldsFor(there, e2e::Millis(500));
+        SetCursorPos(at.x, at.y);
+        return false;
+    });
+    if (rested) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the cursor does not stay at (" << at.x << ", " << at.y << "): it is at ("
+                                       << now.x << ", " << now.y << ")";
+}
+
 testing::AssertionResult ClickAt(POINT at, Button button, int clicks) {
     // The move and the clicks go in one batch: a pause between them could let a tooltip come
     // up under the cursor and take a click.
@@ -37,7 +52,8 @@ testing::AssertionResult ClickAt(POINT at, Button button, int clicks) {
     POINT now{};
     if (!GetCursorPos(&now) || now.x != at.x || now.y != at.y)
         return testing::AssertionFailure() << "the clicks went to (" << now.x << ", " << now.y << "), not ("
-                                           << at.x << ", " << at.y << ")";
+                                           << at.x << ", " << at.y << ") on a screen of "
+                                           << GetSystemMetrics(SM_CXSCREEN) << "x" << GetSystemMetrics(SM_CYSCREEN);
     return testing::AssertionSuccess();
 }
 

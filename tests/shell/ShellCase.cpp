@@ -80,6 +80,14 @@ void ShellCase::SetUp() {
     ASSERT_TRUE(taskbar && taskbar.Visible())
         << "no visible taskbar on this desktop; the cases need the one of desktop "
         << e2e::Utf8(kDesktopName);
+    // The X server puts its pointer in the middle of its own screen, which is not this desktop's,
+    // and the program's dialog covers that point: each park and return of the dialog would report
+    // the pointer there as a mouse move, and one that comes late undoes the move to the tray icon.
+    // The pointer rests at this desktop's top right corner, where no window of the cases comes
+    // (the dialog is centred, the menus and tips come up at the tray, other windows at the left).
+    RECT desktop{};
+    ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &desktop));
+    ASSERT_TRUE(RestCursorAt(POINT{desktop.right - 1, desktop.top}));
     // Only the program puts icons in this desktop's tray: one left from an earlier case would
     // be taken for its icon.
     std::vector<ShownIcon> icons;

@@ -62,6 +62,20 @@ protected:
 
 TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
     const MenuCase& c = GetParam();
+    // The driver's own menus of these lines are drawn before the program runs. Once "next image"
+    // has applied a picture the desktop repaints in its own time, and a repaint between the
+    // screen before a menu and the menu would be taken for the menu.
+    Pixels expected;
+    ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kConfigure, expected));
+    // The same lines with another default, or with another text, look different: the comparison
+    // tells bold and text apart.
+    Pixels otherDefault;
+    ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kNextImage, otherDefault));
+    std::vector<MenuLine> otherText = c.lines;
+    otherText[3].text = L"&Option";
+    Pixels otherWords;
+    ASSERT_TRUE(PictureOfMenu(otherText, cmd::kConfigure, otherWords));
+
     ASSERT_TRUE(LaunchParked(Seed()));
     ASSERT_EQ(profile::WaitFor(L"CurrentImage", Dword(0)), Dword(0));
     e2e::Window menu;
@@ -75,24 +89,13 @@ TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return !menu.Visible(); })) << "the menu stayed open after its letter";
     EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(1)), Dword(1)) << "\"next image\" did not apply the next entry";
 
-    Pixels expected;
-    ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kConfigure, expected));
     const std::string difference = Difference(shown, expected);
     if (!difference.empty()) {
         Save(shown, CaseName() + ".shown");
         Save(expected, CaseName() + ".expected");
     }
     EXPECT_EQ(difference, "") << "the program's menu does not look like one of the lines it should offer";
-
-    // The same lines with another default, or with another text, look different: the comparison
-    // tells bold and text apart.
-    Pixels otherDefault;
-    ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kNextImage, otherDefault));
     EXPECT_NE(shown, otherDefault) << "the bold line cannot be told from the picture";
-    std::vector<MenuLine> otherText = c.lines;
-    otherText[3].text = L"&Option";
-    Pixels otherWords;
-    ASSERT_TRUE(PictureOfMenu(otherText, cmd::kConfigure, otherWords));
     EXPECT_NE(shown, otherWords) << "a changed text cannot be told from the picture";
 }
 

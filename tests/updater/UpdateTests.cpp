@@ -342,6 +342,8 @@ struct ResultCase {
     std::wstring message;   // empty: no message box
     PackageLeft package;
 };
+// A failing case names its row, not its bytes.
+void PrintTo(const ResultCase& row, std::ostream* out) { *out << row.name; }
 
 class UpdateResult : public UpdateCase, public testing::WithParamInterface<ResultCase> {};
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+const std::wstring kOutOfRange = L"Enter a number between 1 and 20.";
+
 struct Fields {
     int32_t a = 0;
     int32_t b = 0;
@@ -33,6 +35,8 @@ public:
 
     Fields fields;
     std::vector<std::wstring> errors;
+    // The two signed edits exchanged within 1..20, as the grid's are.
+    bool bounded = false;
 
     void SetText(int id, const wchar_t* text) { SetDlgItemTextW(m_hWnd, id, text); }
     std::wstring Text(int id) const { return platform::GetWindowTextOf(GetDlgItem(id)); }
@@ -48,8 +52,13 @@ protected:
     }
     void DoDataExchange(platform::CDataExchange& dx) override
     {
-        dx.Text(IDC_TEST_SIGNED_A, fields.a);
-        dx.Text(IDC_TEST_SIGNED_B, fields.b);
+        if (bounded) {
+            dx.Text(IDC_TEST_SIGNED_A, fields.a, 1, 20, kOutOfRange);
+            dx.Text(IDC_TEST_SIGNED_B, fields.b, 1, 20, kOutOfRange);
+        } else {
+            dx.Text(IDC_TEST_SIGNED_A, fields.a);
+            dx.Text(IDC_TEST_SIGNED_B, fields.b);
+        }
         dx.Text(IDC_TEST_UNSIGNED, fields.u);
         dx.Check(IDC_TEST_CHECK, fields.check);
         dx.Slider(IDC_TEST_SLIDER, fields.slider);
@@ -130,6 +139,58 @@ TEST(DataExchange, FailureStopsAtTheControlAndKeepsLaterFields)
             EXPECT_EQ(d.Focus(), d.GetDlgItem(c.badControl)) << "the failing control gets the focus";
         });
     }
+}
+
+TEST(DataExchange, BoundedEditRefusesNumbersOutsideItsRange)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* textOfB;
+        const wchar_t* message; // none: accepted
+        int32_t b;              // from the starting field 2
+    };
+    const Case cases[] = {
+        {"lowest", L"1", nullptr, 1},
+        {"highest", L" 20 ", nullptr, 20},
+        {"zero", L"0", kOutOfRange.c_str(), 2},
+        {"negative", L"-3", kOutOfRange.c_str(), 2},
+        {"one above", L"21", kOutOfRange.c_str(), 2},
+        {"typed past the up-down", L"3000", kOutOfRange.c_str(), 2},
+        {"largest integer", L"2147483647", kOutOfRange.c_str(), 2},
+        {"no number", L"x", platform::kEnterInteger, 2},
+        {"too large for an integer", L"99999999999", platform::kEnterInteger, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunInDialog([&c](ExchangeDialog& d) {
+            d.bounded = true;
+            d.SetText(IDC_TEST_SIGNED_A, L"10");
+            d.SetText(IDC_TEST_SIGNED_B, c.textOfB);
+            d.SetText(IDC_TEST_UNSIGNED, L"30");
+            d.fields = Fields{1, 2, 3, 0, 5};
+
+            EXPECT_EQ(d.UpdateData(true), c.message == nullptr);
+            EXPECT_EQ(d.fields.a, 10);
+            EXPECT_EQ(d.fields.b, c.b);
+            if (c.message) {
+                ASSERT_EQ(d.errors.size(), 1u);
+                EXPECT_EQ(d.errors[0], c.message);
+                EXPECT_EQ(d.fields.u, 3u) << "the exchange stops at the refusal";
+                EXPECT_EQ(d.Focus(), d.GetDlgItem(IDC_TEST_SIGNED_B)) << "the refused control gets the focus";
+            } else {
+                EXPECT_TRUE(d.errors.empty());
+                EXPECT_EQ(d.fields.u, 30u);
+            }
+        });
+    }
+    // Towards the controls the range is not checked: the field is shown as it is.
+    RunInDialog([](ExchangeDialog& d) {
+        d.bounded = true;
+        d.fields = Fields{0, 300, 3, 0, 5};
+        EXPECT_TRUE(d.UpdateData(false));
+        EXPECT_EQ(d.Text(IDC_TEST_SIGNED_A), L"0");
+        EXPECT_EQ(d.Text(IDC_TEST_SIGNED_B), L"300");
+    });
 }
 
 TEST(DataExchange, ControlMembersBindOnce)

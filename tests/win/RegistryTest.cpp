@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,28 +123,69 @@ TEST_F(RegistryTest, StringWithoutTerminatorReadsTheSame)
     EXPECT_EQ(ReadRegistryString(kScratch, L"inner", L"default", HKEY_CURRENT_USER), L"ab");
 }
 
-TEST_F(RegistryTest, StringLengthLimit)
+// Strings are read at their stored size: no length reads as the default any more.
+TEST_F(RegistryTest, StringsReadWholeAtAnyLength)
 {
     struct Case {
         const char* name;
         size_t length;
         bool terminated;
-        bool readsWhole;
     };
     const Case cases[] = {
-        {"260 with terminator", 260, true, true},
-        {"261 with terminator", 261, true, false},
-        {"260 without terminator", 260, false, true},
-        {"262 without terminator", 262, false, false},
+        {"260 with terminator", 260, true},
+        {"261 with terminator", 261, true},
+        {"260 without terminator", 260, false},
+        {"262 without terminator", 262, false},
+        {"5000 with terminator", 5000, true},
+        {"70000 without terminator", 70000, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::wstring text(c.length, L'k');
+        std::wstring text(c.length, L'k');
+        text.back() = L'3';
         const DWORD chars = static_cast<DWORD>(c.length + (c.terminated ? 1 : 0));
         StoreRaw(L"long", REG_SZ, text.c_str(), chars * sizeof(wchar_t));
-        EXPECT_EQ(ReadRegistryString(kScratch, L"long", L"default", HKEY_CURRENT_USER),
-                  c.readsWhole ? text : L"default");
+        EXPECT_EQ(ReadRegistryString(kScratch, L"long", L"default", HKEY_CURRENT_USER), text);
     }
+}
+
+TEST_F(RegistryTest, StringReadKeepsTheByteSemanticsOfShortData)
+{
+    // An odd last byte is no character; nothing at all is the empty string, not the default.
+    const BYTE odd[] = {'a', 0, 'b', 0, 'c'};
+    StoreRaw(L"odd", REG_BINARY, odd, sizeof(odd));
+    EXPECT_EQ(ReadRegistryString(kScratch, L"odd", L"default", HKEY_CURRENT_USER), L"ab");
+    StoreRaw(L"none", REG_SZ, nullptr, 0);
+    EXPECT_EQ(ReadRegistryString(kScratch, L"none", L"default", HKEY_CURRENT_USER), L"");
+    // The type is not examined: a DWORD 0x00410042 is the characters "BA".
+    const DWORD dword = 0x00410042;
+    StoreRaw(L"dword", REG_DWORD, &dword, sizeof(dword));
+    EXPECT_EQ(ReadRegistryString(kScratch, L"dword", L"default", HKEY_CURRENT_USER), L"BA");
+}
+
+TEST_F(RegistryTest, StringIfStoredTellsMissingFromEmpty)
+{
+    EXPECT_FALSE(ReadRegistryStringIfStored(kScratch, L"any", HKEY_CURRENT_USER)) << "a missing key";
+    WriteRegistryString(kScratch, L"empty", L"", HKEY_CURRENT_USER);
+    EXPECT_FALSE(ReadRegistryStringIfStored(kScratch, L"missing", HKEY_CURRENT_USER)) << "a missing value";
+    const std::optional<std::wstring> empty = ReadRegistryStringIfStored(kScratch, L"empty", HKEY_CURRENT_USER);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, L"");
+}
+
+TEST_F(RegistryTest, ValueNamesAreEveryValueOfTheKey)
+{
+    EXPECT_TRUE(ListRegistryValueNames(kScratch, HKEY_CURRENT_USER).empty()) << "a missing key";
+    const std::wstring longName(16383, L'n');
+    const std::vector<std::wstring> stored = {L"NumImages", L"0", L"12", L"Font Name", L"", longName};
+    for (const std::wstring& name : stored)
+        WriteRegistryDword(kScratch, name, 1, HKEY_CURRENT_USER);
+    WriteRegistryDword(kScratch + L"\\Sub", L"below", 1, HKEY_CURRENT_USER);
+    std::vector<std::wstring> listed = ListRegistryValueNames(kScratch, HKEY_CURRENT_USER);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::wstring> expected = stored;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected) << "neither a subkey's values nor a value left out";
 }
 
 TEST_F(RegistryTest, DeleteValueKeyAndNothing)

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +114,22 @@ protected:
                      bytes.data(), &size);
         bytes.resize(size);
         return bytes;
+    }
+
+    // A REG_SZ with its terminator, as the store writes one.
+    static void StoreText(const std::wstring& name, const std::wstring& text)
+    {
+        StoreRaw(name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    }
+
+    static std::wstring StoredText(const std::wstring& name)
+    {
+        DWORD type = REG_NONE;
+        const std::vector<BYTE> bytes = StoredBytes(name, type);
+        std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+        if (!text.empty())
+            std::memcpy(&text[0], bytes.data(), text.size() * sizeof(wchar_t));
+        return text.substr(0, text.find(L'\0'));
     }
 
     static void SaveAll(const settings::Settings& s)
@@ -255,9 +272,11 @@ TEST_F(SettingsStoreTest, LoadsTakeTheRawBytesOfWhateverIsStored)
     // REG_SZ "1" is the bytes 31 00 00 00: read as a DWORD, 0x31; and it is no first run.
     const wchar_t one[] = L"1";
     StoreRaw(L"RunAtStartup", REG_SZ, one, sizeof(one));
-    // Two bytes replace the first two of the default: 1 becomes 0x00002211.
+    // Two bytes replace the first two of the default: 1 becomes 0x00000007, and 100 0x00002211.
+    const BYTE seven[] = {0x07, 0x00};
+    StoreRaw(L"NbRows", REG_BINARY, seven, sizeof(seven));
     const BYTE two[] = {0x11, 0x22};
-    StoreRaw(L"NbRows", REG_BINARY, two, sizeof(two));
+    StoreRaw(L"StartX", REG_BINARY, two, sizeof(two));
     // More than four bytes leave the default.
     const BYTE eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     StoreRaw(L"Text Size", REG_QWORD, eight, sizeof(eight));
@@ -266,9 +285,9 @@ TEST_F(SettingsStoreTest, LoadsTakeTheRawBytesOfWhateverIsStored)
     StoreRaw(L"LastPath", REG_SZ, bare.data(), static_cast<DWORD>(bare.size() * sizeof(wchar_t)));
     const wchar_t inner[] = {L'a', L'b', 0, L'c', L'd'};
     StoreRaw(L"Font Name", REG_SZ, inner, sizeof(inner));
-    // 261 characters with terminator are too long: the default.
-    const std::wstring tooLong(261, L'k');
-    StoreRaw(L"Language", REG_SZ, tooLong.c_str(), static_cast<DWORD>((tooLong.size() + 1) * sizeof(wchar_t)));
+    // Strings are read at their stored size: 261 characters with terminator read whole.
+    const std::wstring long261(261, L'k');
+    StoreRaw(L"Language", REG_SZ, long261.c_str(), static_cast<DWORD>((long261.size() + 1) * sizeof(wchar_t)));
     // A queue entry without a comma is all style.
     const wchar_t styleOnly[] = L" 3xyz";
     const DWORD count = 1;
@@ -278,12 +297,95 @@ TEST_F(SettingsStoreTest, LoadsTakeTheRawBytesOfWhateverIsStored)
     const settings::Settings s = settings::Load(kFolder);
     EXPECT_EQ(s.startup.runAtStartup, 0x31);
     EXPECT_FALSE(s.startup.firstRun);
-    EXPECT_EQ(s.grid.rows, 0x00002211);
+    EXPECT_EQ(s.grid.rows, 7);
+    EXPECT_EQ(s.calendar.startX, 0x00002211u);
     EXPECT_EQ(s.calendar.textSize, 24);
     EXPECT_EQ(s.grid.lastPath, bare);
     EXPECT_EQ(s.calendar.fontName, L"ab");
-    EXPECT_EQ(settings::LoadLanguage(), L"");
+    EXPECT_EQ(settings::LoadLanguage(), long261);
     EXPECT_EQ(Describe(settings::LoadQueue()), "[|3]");
+}
+
+// Every start composes rows x columns cells per monitor: what the key holds is clamped to 1..20.
+TEST_F(SettingsStoreTest, GridIsClampedOnLoad)
+{
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes; // empty: no value
+        int32_t cells;
+    };
+    const Case cases[] = {
+        {"missing", {}, 1},
+        {"1", {1, 0, 0, 0}, 1},
+        {"20", {20, 0, 0, 0}, 20},
+        {"21", {21, 0, 0, 0}, 20},
+        {"10000", {0x10, 0x27, 0, 0}, 20},
+        {"0xFFFFFFFF, read signed -1", {0xFF, 0xFF, 0xFF, 0xFF}, 1},
+        {"0x80000000", {0, 0, 0, 0x80}, 1},
+        {"0", {0, 0, 0, 0}, 1},
+        {"one byte 9 over the default 1", {9}, 9},
+        {"two bytes 0x2211 over the default 1", {0x11, 0x22}, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeW(HKEY_CURRENT_USER, config::kConfigurationKey);
+        if (!c.bytes.empty()) {
+            StoreRaw(L"NbRows", REG_BINARY, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+            StoreRaw(L"NbCols", REG_DWORD, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+        }
+        const settings::GridSettings grid = settings::LoadGrid(kFolder);
+        EXPECT_EQ(grid.rows, c.cells);
+        EXPECT_EQ(grid.columns, c.cells);
+    }
+}
+
+// "NumImages" bounds the indexes, not the work: only the entries the key holds are read.
+TEST_F(SettingsStoreTest, QueueLoadReadsOnlyTheEntriesTheKeyHolds)
+{
+    const DWORD huge = 0xFFFFFFFFu;
+    StoreRaw(L"NumImages", REG_DWORD, &huge, sizeof(huge));
+    StoreText(L"0", L"C:\\first.jpg,2");
+    StoreText(L"1", L"C:\\second.jpg,1");
+    StoreText(L"4000000000", L"C:\\far.jpg,3");
+    // Not names the store writes, so no entries.
+    StoreText(L"01", L"C:\\zero-one.jpg,0");
+    StoreText(L"+2", L"C:\\plus-two.jpg,0");
+    EXPECT_EQ(Describe(settings::LoadQueue()), "[C:\\first.jpg|2][C:\\second.jpg|1][C:\\far.jpg|3]");
+}
+
+// A missing entry is left out, so that the save after the load writes back only what was read.
+TEST_F(SettingsStoreTest, MissingEntriesAreLeftOutAndNeverWrittenBack)
+{
+    const DWORD six = 6;
+    StoreRaw(L"NumImages", REG_DWORD, &six, sizeof(six));
+    StoreText(L"0", L"C:\\zero.jpg,2");
+    StoreText(L"2", L"C:\\two.jpg,1");
+    StoreText(L"4", L"C:\\four.jpg,3");
+    // A stored empty text is an entry that was read: path "" and style 0, as before.
+    StoreText(L"5", L"");
+    StoreText(L"6", L"C:\\beyond.jpg,0"); // at the count: no entry of the queue
+    EXPECT_EQ(Describe(settings::LoadQueue()), "[C:\\zero.jpg|2][C:\\two.jpg|1][C:\\four.jpg|3][|0]");
+
+    settings::SaveQueue(settings::LoadQueue());
+    DWORD type = REG_NONE;
+    EXPECT_EQ(StoredBytes(L"NumImages", type), (std::vector<BYTE>{4, 0, 0, 0}));
+    EXPECT_EQ(StoredText(L"0"), L"C:\\zero.jpg,2");
+    EXPECT_EQ(StoredText(L"1"), L"C:\\two.jpg,1");
+    EXPECT_EQ(StoredText(L"2"), L"C:\\four.jpg,3");
+    EXPECT_EQ(StoredText(L"3"), L",0");
+    EXPECT_EQ(Describe(settings::LoadQueue()), "[C:\\zero.jpg|2][C:\\two.jpg|1][C:\\four.jpg|3][|0]");
+    EXPECT_EQ(StoredText(L"6"), L"C:\\beyond.jpg,0") << "values beyond the count stay as they were";
+}
+
+// Entries are read at their stored size: a legal 259-character path and its style come back whole.
+TEST_F(SettingsStoreTest, LongEntriesComeBackWhole)
+{
+    const std::u16string longest = u"C:\\" + std::u16string(252, u'p') + u".jpg";
+    ASSERT_EQ(longest.size(), 259u);
+    const std::vector<wallpaper::QueueEntry> entries = {
+        {longest, 3}, {longest, INT32_MIN}, {u"D:\\" + std::u16string(4000, u'q') + u".png", 2}};
+    settings::SaveQueue(entries);
+    EXPECT_EQ(Describe(settings::LoadQueue()), Describe(entries));
 }
 
 // "RunAtStartup" tells a first run only while it reads as the marker 2.
