@@ -1,5 +1,6 @@
-// CBrindleDlg: the main dialog, which owns every setting in memory, the queue, the calendar, the
-// clock, the tray icon, the timers and the binding of the hook library for the program's life.
+// CBrindleDlg: the main dialog, which owns every setting in memory, the queue and its editor, the
+// wallpaper service, the clock, the tray icon, the show-desktop button, the timers and the binding
+// of the hook library for the program's life; it routes their messages to them by control id.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,10 @@
 
 #include "app/MenuvaneBinding.h"
 #include "app/Messages.h"
+#include "app/QueueEditor.h"
+#include "app/ShowDesktopToggle.h"
+#include "app/Timers.h"
+#include "app/TrayIcon.h"
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
@@ -27,8 +32,6 @@ class CWallpaperService;
 
 class CBrindleDlg : public platform::CDialog {
 public:
-    struct PreviewControls;
-
     CBrindleDlg();
     ~CBrindleDlg() override;
 
@@ -38,8 +41,6 @@ public:
 
     // Wallpaper change: 0 next in order, 1 random, 2 starting at the selected queue entry.
     void ApplyWallpaper(int mode);
-    // The placement code a picture gets when it is queued.
-    int DefaultPlacement(const std::wstring& path);
 
 protected:
     BOOL OnInitDialog() override;
@@ -56,13 +57,11 @@ private:
     void OnExit();
     void EnableApply();
     void OnCalendarEnable();
-    void OnEditorButton(UINT id);
     HICON OnQueryDragIcon() const { return m_hIcon.Get(); }
 
     // Start-up steps.
     void DecideOpeningState(const std::wstring& commandLine);
     void StartRotation();
-    void AddTrayIcon();
     void RunUpdateCheck();
     // A stage of the update run ended on its worker thread.
     void OnUpdateStage(WPARAM stage, LPARAM result);
@@ -72,50 +71,15 @@ private:
     // Translation.
     void TranslateMainDialog();
 
-    // Queue (its model and persistence).
-    void LoadQueue();
-    void SaveQueue();
-    void DrawQueueList();
-
-    // Queue editor and folder tree.
-    void SetUpFolderTree();
-    void OpenTreeAlongPath(const std::wstring& path);
-    void EmptyFolderTree();
-    std::wstring ItemPath(HTREEITEM item) const;
-    LRESULT OnTreeItemExpanding(const NMTREEVIEWW& change);
-    void OnTreeSelChanged(const NMTREEVIEWW& change);
-    void ListPictures();
-    void OnFolderSelChange();
-    void OnQueueImages();
-    void OnDeleteSelected();
-    void OnDeleteAll();
-    void OnPlacementChange();
-    void MoveSelectedEntry(bool up);
-    void OnQueueSelChange();
+    // "Set Current": the selected entry applied at once.
     void OnSetCurrent();
-    static void SetButtonBitmap(const platform::CWnd& button, int bitmapId);
-
-    // Previews and pickers.
     void OnPaint();
-    void PreviewPicture(const PreviewControls& controls);
-    std::wstring PreviewedPath(const PreviewControls& controls, int item) const;
-    void PreviewQueuedPicture();
-    void PreviewFolderPicture();
-    void DrawFontSample();
-    void PickFont();
-    void PickBackColor();
 
     // Shell integration and tray.
     LRESULT ParkToTray();
-    void OnShowDesktop();
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     void ShowFromTray();
     void OnTaskbarCreated();
-
-    // Timers, and the clock changing under them.
-    void OnTimer(UINT_PTR timerId);
-    void ArmMidnightTimer();
-    void OnClockMoved();
 
     // Options.
     void OnOptions();
@@ -126,45 +90,29 @@ private:
     settings::CalendarSettings m_savedCalendar;
     // The queue the list box is drawn from.
     wallpaper::Queue m_queue;
+    // Edits m_queue and parts of m_settings; declared after both.
+    CQueueEditor m_editor;
     std::wstring m_exeDir;
 
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;
     std::unique_ptr<CClock> m_pClock;
-    NOTIFYICONDATAW m_trayIconData{};
+    CTrayIcon m_trayIcon;
     RECT m_restoreRect{};
     bool m_parkedOnce = false;
-    UINT_PTR m_rotationTimerId = 0;
-    uint32_t m_desktopShown = 1;
-    // The local date of the last wallpaper application, to tell a new day after sleep or a clock
-    // change.
-    int m_lastApplicationDay = 0;
+    CShowDesktopToggle m_showDesktop;
+    CDialogTimers m_timers;
     MenuvaneBinding m_menuvane;
     // The update run while it goes on; its worker shares it.
     std::shared_ptr<CAutoUpdater> m_updater;
-    platform::UniqueImageList m_treeImages;
 
     // Control members, bound by DoDataExchange.
-    platform::CWnd m_folderList;
-    platform::CWnd m_queuePreview;
-    platform::CWnd m_folderPreview;
-    platform::CWnd m_placementCombo;
-    platform::CWnd m_queueList;
-    platform::CWnd m_queueTypeText;
-    platform::CWnd m_queueHeightText;
-    platform::CWnd m_queueWidthText;
-    platform::CWnd m_folderTypeText;
-    platform::CWnd m_folderHeightText;
-    platform::CWnd m_folderWidthText;
     platform::CWnd m_resolutionText;
     platform::CWnd m_colorDepthText;
     platform::CWnd m_randomizeCheck;
     platform::CWnd m_applyButton;
-    platform::CWnd m_moveUpButton;
-    platform::CWnd m_moveDownButton;
     platform::CWnd m_showDesktopButton;
     platform::CWnd m_setCurrentButton;
-    platform::CWnd m_folderTree;
     platform::CWnd m_rowsSpin;
     platform::CWnd m_colsSpin;
 };

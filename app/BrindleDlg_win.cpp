@@ -7,9 +7,7 @@
 #include <ctime>
 #include <optional>
 
-#include "app/MidnightDelay.h"
 #include "app/StartupRules.h"
-#include "calendar/Calendar.h"
 #include "clock/Clock.h"
 #include "platform/App.h"
 #include "platform/LocalTime.h"
@@ -38,15 +36,16 @@ constexpr int kCalendarControls[] = {IDC_START_X,           IDC_START_Y,        
 
 } // namespace
 
-CBrindleDlg::CBrindleDlg() : CDialog(IDD_BRINDLE_DIALOG)
+CBrindleDlg::CBrindleDlg()
+    : CDialog(IDD_BRINDLE_DIALOG),
+      m_editor(m_settings, m_queue, [this] { EnableApply(); }),
+      m_timers([this] { ApplyWallpaper(RandomizeMode()); })
 {
     m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
     // The dialog's window does not exist yet; the owner is given at initialisation.
     m_wallpaper = std::make_unique<wallpaper::CWallpaperService>();
     m_pClock = std::make_unique<CClock>();
-    m_desktopShown = 1;
-    m_rotationTimerId = 0;
 }
 
 CBrindleDlg::~CBrindleDlg()
@@ -57,8 +56,8 @@ CBrindleDlg::~CBrindleDlg()
     m_menuvane.Unbind();
     m_wallpaper.reset();
     m_pClock.reset();
-    Shell_NotifyIconW(NIM_DELETE, &m_trayIconData);
-    m_treeImages.Reset();
+    m_trayIcon.Remove();
+    // The editor's tree images go with the editor, last.
 }
 
 BOOL CBrindleDlg::OnInitDialog()
@@ -81,14 +80,14 @@ BOOL CBrindleDlg::OnInitDialog()
     // Hook files that an update renamed aside while programs still mapped them.
     CAutoUpdater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
 
-    SetButtonBitmap(m_moveUpButton, IDB_UP_GREY);
-    SetButtonBitmap(m_moveDownButton, IDB_DOWN_GREY);
-    SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_EMPTY);
+    m_editor.Attach(m_hWnd, m_wallpaper->HasActiveDesktop());
+    m_showDesktop.Attach(m_hWnd, m_showDesktopButton.GetSafeHwnd());
+    m_timers.Attach(m_hWnd);
 
     LoadDialogSettings();
     DecideOpeningState(commandLine);
     StartRotation();
-    ArmMidnightTimer();
+    m_timers.ArmMidnight();
 
     m_settings.update = settings::LoadUpdate();
     m_settings.clock.shown = settings::LoadClockShown();
@@ -98,10 +97,10 @@ BOOL CBrindleDlg::OnInitDialog()
     ::SendMessageW(transparency, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
     ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_settings.calendar.transparency);
 
-    AddTrayIcon();
+    m_trayIcon.Add(m_hWnd, m_hIcon.Get());
     RunUpdateCheck();
-    SetUpFolderTree();
-    OpenTreeAlongPath(m_settings.grid.lastPath);
+    m_editor.SetUpFolderTree();
+    m_editor.OpenTreeAlongPath(m_settings.grid.lastPath);
     return TRUE;
 }
 
@@ -125,44 +124,30 @@ int CBrindleDlg::RandomizeMode() const
 
 void CBrindleDlg::StartRotation()
 {
-    if (m_settings.startup.useTimer == 1 && m_settings.startup.timerMinutes > 0)
-        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, app::RotationPeriodMilliseconds(m_settings.startup.timerMinutes), nullptr);
-    else
+    if (!m_timers.StartRotation(m_settings.startup))
         ApplyWallpaper(RandomizeMode());
 }
 
 void CBrindleDlg::ApplyWallpaper(int mode)
 {
-    const platform::LocalDateTime today = platform::CurrentLocalTime();
-    m_lastApplicationDay = (today.year * 100 + today.month) * 100 + today.day;
+    m_timers.NoteApplication();
 
     settings::Settings shown = m_settings;
     shown.calendar = m_savedCalendar;
     wallpaper::RuntimeRandom random;
-    const int selected = static_cast<int>(m_queueList.Send(LB_GETCARETINDEX));
+    const int selected = m_editor.FocusedEntry();
     const wallpaper::CWallpaperService::Application application =
         m_wallpaper->Apply(shown, m_queue, mode, selected, random);
     if (application.first) {
         m_queue.SetCurrent(*application.first);
         settings::SaveCurrentImage(*application.first);
     }
+    // Every application refreshes the day shown in the tray, which midnight and a moved clock
+    // rely on.
+    m_trayIcon.ShowDay();
 
     if (m_settings.startup.exitAfter == 1)
         Send(WM_CLOSE);
-}
-
-void CBrindleDlg::AddTrayIcon()
-{
-    // The first, smallest layout of the record, which every shell accepts.
-    m_trayIconData.cbSize = NOTIFYICONDATAW_V1_SIZE;
-    m_trayIconData.hWnd = m_hWnd;
-    m_trayIconData.uID = kTrayIconId;
-    m_trayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    m_trayIconData.uCallbackMessage = WM_TRAYNOTIFY;
-    m_trayIconData.hIcon = m_hIcon.Get();
-    lstrcpynW(m_trayIconData.szTip, L"Brindle", 64);
-    Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_wallpaper->Composer().UpdateDayIcon();
 }
 
 void CBrindleDlg::RunUpdateCheck()
@@ -237,16 +222,7 @@ void CBrindleDlg::LoadDialogSettings()
 
     ShowResolutionAndCentre();
 
-    const RECT folderList = m_folderList.GetWindowRect();
-    const WPARAM extent = static_cast<WPARAM>(folderList.right - folderList.left + 100);
-    m_folderList.Send(LB_SETHORIZONTALEXTENT, extent);
-    m_queueList.Send(LB_SETHORIZONTALEXTENT, extent);
-    m_folderList.Send(LB_RESETCONTENT);
-
-    ListPictures();
-    LoadQueue();
-
-    m_placementCombo.EnableWindow(false);
+    m_editor.Reload();
 
     m_randomizeCheck.Send(BM_SETCHECK, static_cast<WPARAM>(m_settings.grid.randomize));
 
@@ -259,7 +235,7 @@ void CBrindleDlg::SaveSettings(BOOL applyWallpaper)
 {
     m_settings.grid.randomize = RandomizeMode();
     settings::SaveGrid(m_settings.grid);
-    SaveQueue();
+    m_editor.SaveQueue();
     settings::SaveStartup(m_settings.startup);
     settings::SaveCalendar(m_settings.calendar);
     m_savedCalendar = m_settings.calendar;
@@ -271,17 +247,7 @@ void CBrindleDlg::SaveSettings(BOOL applyWallpaper)
 void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
 {
     CDialog::DoDataExchange(dx);
-    dx.Control(IDC_FOLDER_LIST, m_folderList);
-    dx.Control(IDC_QUEUE_PREVIEW, m_queuePreview);
-    dx.Control(IDC_FOLDER_PREVIEW, m_folderPreview);
-    dx.Control(IDC_PLACEMENT, m_placementCombo);
-    dx.Control(IDC_QUEUE_LIST, m_queueList);
-    dx.Control(IDC_QUEUE_TYPE, m_queueTypeText);
-    dx.Control(IDC_QUEUE_HEIGHT, m_queueHeightText);
-    dx.Control(IDC_QUEUE_WIDTH, m_queueWidthText);
-    dx.Control(IDC_FOLDER_TYPE, m_folderTypeText);
-    dx.Control(IDC_FOLDER_HEIGHT, m_folderHeightText);
-    dx.Control(IDC_FOLDER_WIDTH, m_folderWidthText);
+    m_editor.Exchange(dx);
     dx.Control(IDC_RESOLUTION, m_resolutionText);
     dx.Control(IDC_COLOR_DEPTH, m_colorDepthText);
     dx.Control(IDC_RANDOMIZE, m_randomizeCheck);
@@ -291,8 +257,6 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
     dx.Text(IDC_ROWS, m_settings.grid.rows, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
     dx.Text(IDC_COLS, m_settings.grid.columns, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
     dx.Control(IDC_APPLY, m_applyButton);
-    dx.Control(IDC_MOVE_UP, m_moveUpButton);
-    dx.Control(IDC_MOVE_DOWN, m_moveDownButton);
     dx.Control(IDC_SHOW_DESKTOP, m_showDesktopButton);
     dx.Control(IDC_SET_CURRENT, m_setCurrentButton);
     dx.Text(IDC_START_X, m_settings.calendar.startX);
@@ -301,7 +265,6 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
     dx.Check(IDC_TRANSPARENT_BACK, m_settings.calendar.transparentBack);
     dx.Check(IDC_WEEK_STARTS_SUNDAY, m_settings.calendar.weekStartsOnSunday);
     dx.Check(IDC_CALENDAR_ENABLE, m_settings.calendar.enabled);
-    dx.Control(IDC_FOLDER_TREE, m_folderTree);
     dx.Control(IDC_ROWS_SPIN, m_rowsSpin);
     dx.Control(IDC_COLS_SPIN, m_colsSpin);
 }
@@ -402,66 +365,32 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
     case IDC_SHOW_DESKTOP:
         if (code != BN_CLICKED)
             return false;
-        OnShowDesktop();
+        m_showDesktop.OnPress([this] { OnCancelChanges(); });
         return true;
-    case IDC_QUEUE_IMAGES:
-    case IDC_DELETE_ALL:
-    case IDC_DELETE_SELECTED:
-    case IDC_MOVE_UP:
-    case IDC_MOVE_DOWN:
     case IDC_SET_CURRENT:
-    case IDC_FONT_BUTTON:
-    case IDC_BACK_COLOR_BUTTON:
         if (code != BN_CLICKED)
             return false;
-        OnEditorButton(id);
-        return true;
-    case IDC_FOLDER_LIST:
-        if (code != LBN_SELCHANGE)
-            return false;
-        OnFolderSelChange();
-        return true;
-    case IDC_QUEUE_LIST:
-        if (code != LBN_SELCHANGE)
-            return false;
-        OnQueueSelChange();
-        return true;
-    case IDC_PLACEMENT:
-        if (code != CBN_SELCHANGE)
-            return false;
-        OnPlacementChange();
+        OnSetCurrent();
         return true;
     default:
-        return false;
+        // The queue editor's controls, each on its own notification.
+        return m_editor.OnCommand(id, code);
     }
 }
 
-void CBrindleDlg::OnEditorButton(UINT id)
+void CBrindleDlg::OnSetCurrent()
 {
-    switch (id) {
-    case IDC_QUEUE_IMAGES: OnQueueImages(); break;
-    case IDC_DELETE_ALL: OnDeleteAll(); break;
-    case IDC_DELETE_SELECTED: OnDeleteSelected(); break;
-    case IDC_MOVE_UP: MoveSelectedEntry(true); break;
-    case IDC_MOVE_DOWN: MoveSelectedEntry(false); break;
-    case IDC_SET_CURRENT: OnSetCurrent(); break;
-    case IDC_FONT_BUTTON: PickFont(); break;
-    case IDC_BACK_COLOR_BUTTON: PickBackColor(); break;
-    default: break;
-    }
+    UpdateData(true);
+    SaveSettings(FALSE);
+    ApplyWallpaper(2);
+    m_editor.FocusQueue();
+    InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 bool CBrindleDlg::OnNotify(const NMHDR& header, LRESULT& result)
 {
-    if (header.idFrom == IDC_FOLDER_TREE && header.code == TVN_ITEMEXPANDINGW) {
-        result = OnTreeItemExpanding(reinterpret_cast<const NMTREEVIEWW&>(header));
+    if (m_editor.OnNotify(header, result))
         return true;
-    }
-    if (header.idFrom == IDC_FOLDER_TREE && header.code == TVN_SELCHANGEDW) {
-        OnTreeSelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
-        result = 0;
-        return true;
-    }
     if ((header.idFrom == IDC_ROWS_SPIN || header.idFrom == IDC_COLS_SPIN) && header.code == UDN_DELTAPOS) {
         EnableApply();
         result = 0; // let the up-down control make the change
@@ -481,17 +410,15 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         result = 0;
         return true;
     case WM_DRAWITEM:
-        // The two owner-drawn previews paint through the dialog.
-        if (wParam == IDC_QUEUE_PREVIEW)
-            PreviewQueuedPicture();
-        else if (wParam == IDC_FOLDER_PREVIEW)
-            PreviewFolderPicture();
-        else
+        if (!m_editor.OnDrawItem(static_cast<UINT>(wParam)))
             return false;
         result = TRUE;
         return true;
     case WM_TIMER:
-        OnTimer(wParam);
+        if (wParam == kRestoreDesktopTimerId)
+            m_showDesktop.OnRestoreTimer();
+        else
+            m_timers.OnTimer(wParam);
         result = 0;
         return true;
     case WM_TRAYNOTIFY:
@@ -509,12 +436,12 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         result = 0;
         return true;
     case WM_TIMECHANGE:
-        OnClockMoved();
+        m_timers.OnClockMoved();
         result = 0;
         return true;
     case WM_POWERBROADCAST:
         if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
-            OnClockMoved();
+            m_timers.OnClockMoved();
         result = TRUE;
         return true;
     default:
@@ -527,28 +454,16 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     }
 }
 
-void CBrindleDlg::DestroyWindow()
+void CBrindleDlg::OnPaint()
 {
-    EmptyFolderTree();
-    CDialog::DestroyWindow();
+    {
+        platform::PaintDC paint(m_hWnd);
+    }
+    m_editor.Paint();
 }
 
-// Deletes the tree leaf by leaf before the window goes; folder items carry no record to free.
-void CBrindleDlg::EmptyFolderTree()
+void CBrindleDlg::DestroyWindow()
 {
-    HWND tree = m_folderTree.GetSafeHwnd();
-    if (!tree)
-        return;
-    HTREEITEM item = TreeView_GetRoot(tree);
-    while (item) {
-        while (HTREEITEM child = TreeView_GetChild(tree, item))
-            item = child;
-        HTREEITEM next = TreeView_GetNextSibling(tree, item);
-        if (!next)
-            next = TreeView_GetPrevSibling(tree, item);
-        if (!next)
-            next = TreeView_GetParent(tree, item);
-        TreeView_DeleteItem(tree, item);
-        item = next;
-    }
+    m_editor.EmptyFolderTree();
+    CDialog::DestroyWindow();
 }

@@ -1,5 +1,4 @@
-// Private messages, timers and the tray icon id of the main dialog, shared with the calendar's
-// tray record.
+// Private messages, timers and the tray icon id of the main dialog.
 #pragma once
 
 #include <windows.h>

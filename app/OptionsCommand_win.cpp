@@ -1,13 +1,11 @@
 // The options command of the main dialog: run the options dialog and put its choices into effect.
 #include "app/BrindleDlg.h"
-#include "app/MidnightDelay.h"
 #include "clock/Clock.h"
 #include "options/OptionsDialog.h"
 #include "platform/ProgramFile.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "translation/Translator.h"
-#include "wallpaper/WallpaperService.h"
 
 void CBrindleDlg::OnOptions()
 {
@@ -30,7 +28,7 @@ void CBrindleDlg::OnOptions()
     TranslateMainDialog();
     // The tray tip names the day and month in the language just chosen; the tray menu is
     // translated each time it opens.
-    m_wallpaper->Composer().UpdateDayIcon();
+    m_trayIcon.ShowDay();
 
     settings::SaveStartup(m_settings.startup);
     settings::SaveUpdate(m_settings.update);
@@ -45,12 +43,7 @@ void CBrindleDlg::OnOptions()
     m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
     settings::RegisterAtStartup(m_settings.startup, platform::ProgramPath());
 
-    if (m_rotationTimerId != 0) {
-        KillTimer(m_hWnd, m_rotationTimerId);
-        m_rotationTimerId = 0;
-    }
-    if (m_settings.startup.useTimer == 1 && m_settings.startup.timerMinutes > 0)
-        m_rotationTimerId = SetTimer(m_hWnd, kRotationTimerId, app::RotationPeriodMilliseconds(m_settings.startup.timerMinutes), nullptr);
+    m_timers.RestartRotation(m_settings.startup);
 
     if (m_settings.startup.exitAfter == 1) {
         const std::wstring question = g_translator.LoadText(IDS_EXIT_NOW);

@@ -1,4 +1,4 @@
-// The main dialog's previews (the queued and the browsed picture with their information, the
+// The queue editor's previews (the queued and the browsed picture with their information, the
 // calendar's font sample) and its two pickers (font and background colour).
 #include <windows.h>
 #include <commdlg.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/BrindleDlg.h"
+#include "app/QueueEditor.h"
 #include "calendar/PreviewRules.h"
 #include "platform/Handles.h"
 #include "platform/TextConvert.h"
@@ -20,7 +20,7 @@
 #include "wallpaper/picture/Resampler.h"
 
 // The controls of one preview: its list, thumbnail and three information labels.
-struct CBrindleDlg::PreviewControls {
+struct CQueueEditor::PreviewControls {
     int list;
     int thumbnail;
     int widthLabel;
@@ -30,10 +30,10 @@ struct CBrindleDlg::PreviewControls {
 
 namespace {
 
-constexpr CBrindleDlg::PreviewControls kQueuedPreview{IDC_QUEUE_LIST, IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH,
-                                                      IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE};
-constexpr CBrindleDlg::PreviewControls kFolderPreview{IDC_FOLDER_LIST, IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH,
-                                                      IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE};
+constexpr CQueueEditor::PreviewControls kQueuedPreview{IDC_QUEUE_LIST, IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH,
+                                                       IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE};
+constexpr CQueueEditor::PreviewControls kFolderPreview{IDC_FOLDER_LIST, IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH,
+                                                       IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE};
 
 // The "Type:" text of a picture stored with this many bits per pixel.
 UINT BitsName(uint32_t bits)
@@ -80,19 +80,19 @@ LRESULT SelectedItem(HWND list)
 } // namespace
 
 // The queue's entry, or the folder's picture file, of a list item.
-std::wstring CBrindleDlg::PreviewedPath(const PreviewControls& controls, int item) const
+std::wstring CQueueEditor::PreviewedPath(const PreviewControls& controls, int item) const
 {
     if (controls.list == IDC_QUEUE_LIST)
         return platform::ToWide(m_queue.At(item).path);
-    return m_settings.grid.lastPath + platform::ListBoxText(GetDlgItem(controls.list), item);
+    return m_settings.grid.lastPath + platform::ListBoxText(::GetDlgItem(m_dialog, controls.list), item);
 }
 
-void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
+void CQueueEditor::PreviewPicture(const PreviewControls& controls)
 {
-    if (!IsWindowVisible())
+    if (!::IsWindowVisible(m_dialog))
         return;
-    HWND thumbnail = GetDlgItem(controls.thumbnail);
-    HWND list = GetDlgItem(controls.list);
+    HWND thumbnail = ::GetDlgItem(m_dialog, controls.thumbnail);
+    HWND list = ::GetDlgItem(m_dialog, controls.list);
     if (!thumbnail || !list)
         return;
     platform::WindowDC dc(thumbnail, platform::WindowDC::Whole);
@@ -119,9 +119,9 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
     g_translator.Translate(controls.heightLabel, height);
     g_translator.Translate(controls.typeLabel, type);
     const auto captionsOnly = [&] {
-        SetDlgItemTextW(m_hWnd, controls.widthLabel, width.c_str());
-        SetDlgItemTextW(m_hWnd, controls.heightLabel, height.c_str());
-        SetDlgItemTextW(m_hWnd, controls.typeLabel, type.c_str());
+        SetDlgItemTextW(m_dialog, controls.widthLabel, width.c_str());
+        SetDlgItemTextW(m_dialog, controls.heightLabel, height.c_str());
+        SetDlgItemTextW(m_dialog, controls.typeLabel, type.c_str());
     };
     const auto notice = [&](UINT textId, COLORREF colour) {
         const std::wstring text = g_translator.LoadText(textId);
@@ -169,19 +169,19 @@ void CBrindleDlg::PreviewPicture(const PreviewControls& controls)
         picture::CompositeOver(small, RGB(255, 255, 255));
         DrawThumbnail(dc.Get(), fit.x, fit.y, small);
     }
-    SetDlgItemTextW(m_hWnd, controls.widthLabel, (width + L" " + std::to_wstring(w)).c_str());
-    SetDlgItemTextW(m_hWnd, controls.heightLabel, (height + L" " + std::to_wstring(h)).c_str());
-    SetDlgItemTextW(m_hWnd, controls.typeLabel,
+    SetDlgItemTextW(m_dialog, controls.widthLabel, (width + L" " + std::to_wstring(w)).c_str());
+    SetDlgItemTextW(m_dialog, controls.heightLabel, (height + L" " + std::to_wstring(h)).c_str());
+    SetDlgItemTextW(m_dialog, controls.typeLabel,
                     (type + L" " + g_translator.LoadText(BitsName(decoder->BitsPerPixel()))).c_str());
 }
 
-void CBrindleDlg::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }
+void CQueueEditor::PreviewQueuedPicture() { PreviewPicture(kQueuedPreview); }
 
-void CBrindleDlg::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
+void CQueueEditor::PreviewFolderPicture() { PreviewPicture(kFolderPreview); }
 
-void CBrindleDlg::DrawFontSample()
+void CQueueEditor::DrawFontSample()
 {
-    HWND sample = GetDlgItem(IDC_FONT_SAMPLE);
+    HWND sample = ::GetDlgItem(m_dialog, IDC_FONT_SAMPLE);
     if (!sample)
         return;
     platform::WindowDC dc(sample);
@@ -210,17 +210,17 @@ void CBrindleDlg::DrawFontSample()
     DrawTextW(dc.Get(), word.c_str(), -1, &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 }
 
-void CBrindleDlg::PickFont()
+void CQueueEditor::PickFont()
 {
     LOGFONTW font{};
     {
-        platform::WindowDC dc(m_hWnd);
+        platform::WindowDC dc(m_dialog);
         font.lfHeight = calendar::FontHeightForPoints(m_settings.calendar.textSize, GetDeviceCaps(dc.Get(), LOGPIXELSY));
     }
     lstrcpynW(font.lfFaceName, m_settings.calendar.fontName.c_str(), LF_FACESIZE);
     CHOOSEFONTW choose{};
     choose.lStructSize = sizeof(choose);
-    choose.hwndOwner = m_hWnd;
+    choose.hwndOwner = m_dialog;
     choose.lpLogFont = &font;
     choose.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
     choose.rgbColors = m_settings.calendar.textColor;
@@ -230,15 +230,15 @@ void CBrindleDlg::PickFont()
     m_settings.calendar.textSize = calendar::PointsFromTenths(choose.iPointSize);
     m_settings.calendar.textColor = choose.rgbColors;
     DrawFontSample();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::PickBackColor()
+void CQueueEditor::PickBackColor()
 {
     static COLORREF customColours[16] = {};
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof(choose);
-    choose.hwndOwner = m_hWnd;
+    choose.hwndOwner = m_dialog;
     choose.rgbResult = m_settings.calendar.backColor;
     choose.lpCustColors = customColours;
     choose.Flags = CC_RGBINIT;
@@ -246,18 +246,27 @@ void CBrindleDlg::PickBackColor()
         return;
     m_settings.calendar.backColor = choose.rgbResult;
     DrawFontSample();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::OnPaint()
+bool CQueueEditor::OnDrawItem(UINT id)
 {
-    {
-        platform::PaintDC paint(m_hWnd);
-    }
+    // The two owner-drawn previews paint through the dialog.
+    if (id == IDC_QUEUE_PREVIEW)
+        PreviewQueuedPicture();
+    else if (id == IDC_FOLDER_PREVIEW)
+        PreviewFolderPicture();
+    else
+        return false;
+    return true;
+}
+
+void CQueueEditor::Paint()
+{
     // The controls paint themselves after the dialog; they go first, so that the previews drawn
     // over them stay.
     for (int id : {IDC_QUEUE_PREVIEW, IDC_FOLDER_PREVIEW, IDC_FONT_SAMPLE})
-        RedrawWindow(GetDlgItem(id), nullptr, nullptr, RDW_UPDATENOW);
+        RedrawWindow(::GetDlgItem(m_dialog, id), nullptr, nullptr, RDW_UPDATENOW);
     PreviewQueuedPicture();
     PreviewFolderPicture();
     DrawFontSample();

@@ -1,15 +1,16 @@
 // The queue editor: the folder tree, the folder's pictures, queuing, ordering, placement and
-// deletion of queue entries, and "Set Current".
+// deletion of queue entries, and the routing of its controls' messages.
 #include <windowsx.h>
 
+#include <optional>
 #include <vector>
 
-#include "app/BrindleDlg.h"
+#include "app/QueueEditor.h"
+#include "app/ButtonBitmap.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 #include "wallpaper/QueueEditing.h"
-#include "wallpaper/WallpaperService.h"
 
 namespace {
 
@@ -91,9 +92,27 @@ void InsertEntry(HWND list, int index, const wallpaper::QueueEntry& entry)
         SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), entry.style);
 }
 
+// The notification each of the editor's controls acts on; nothing for the controls of others.
+std::optional<UINT> ActionCode(UINT id)
+{
+    switch (id) {
+    case IDC_QUEUE_IMAGES:
+    case IDC_DELETE_ALL:
+    case IDC_DELETE_SELECTED:
+    case IDC_MOVE_UP:
+    case IDC_MOVE_DOWN:
+    case IDC_FONT_BUTTON:
+    case IDC_BACK_COLOR_BUTTON: return BN_CLICKED;
+    case IDC_FOLDER_LIST:
+    case IDC_QUEUE_LIST: return LBN_SELCHANGE;
+    case IDC_PLACEMENT: return CBN_SELCHANGE;
+    default: return std::nullopt;
+    }
+}
+
 } // namespace
 
-std::wstring CBrindleDlg::ItemPath(HTREEITEM item) const
+std::wstring CQueueEditor::ItemPath(HTREEITEM item) const
 {
     HWND tree = m_folderTree.GetSafeHwnd();
     std::vector<std::u16string> texts;
@@ -102,7 +121,7 @@ std::wstring CBrindleDlg::ItemPath(HTREEITEM item) const
     return platform::ToWide(wallpaper::ItemPath(texts));
 }
 
-void CBrindleDlg::SetUpFolderTree()
+void CQueueEditor::SetUpFolderTree()
 {
     HWND tree = m_folderTree.GetSafeHwnd();
     HBITMAP strip = static_cast<HBITMAP>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDB_TREE_IMAGES),
@@ -123,7 +142,7 @@ void CBrindleDlg::SetUpFolderTree()
     }
 }
 
-void CBrindleDlg::OpenTreeAlongPath(const std::wstring& path)
+void CQueueEditor::OpenTreeAlongPath(const std::wstring& path)
 {
     HWND tree = m_folderTree.GetSafeHwnd();
     HTREEITEM current = TVI_ROOT;
@@ -146,7 +165,7 @@ void CBrindleDlg::OpenTreeAlongPath(const std::wstring& path)
     }
 }
 
-LRESULT CBrindleDlg::OnTreeItemExpanding(const NMTREEVIEWW& change)
+LRESULT CQueueEditor::OnTreeItemExpanding(const NMTREEVIEWW& change)
 {
     if (change.action != TVE_EXPAND)
         return FALSE;
@@ -162,19 +181,19 @@ LRESULT CBrindleDlg::OnTreeItemExpanding(const NMTREEVIEWW& change)
     return FALSE;
 }
 
-void CBrindleDlg::OnTreeSelChanged(const NMTREEVIEWW& change)
+void CQueueEditor::OnTreeSelChanged(const NMTREEVIEWW& change)
 {
     m_settings.grid.lastPath = ItemPath(change.itemNew.hItem);
     ListPictures();
 }
 
-void CBrindleDlg::ListPictures()
+void CQueueEditor::ListPictures()
 {
     HWND list = m_folderList.GetSafeHwnd();
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     if (m_settings.grid.lastPath.empty() || m_settings.grid.lastPath.back() != L'\\')
         m_settings.grid.lastPath += L'\\';
-    for (const std::u16string& pattern : wallpaper::PicturePatterns(m_wallpaper->HasActiveDesktop())) {
+    for (const std::u16string& pattern : wallpaper::PicturePatterns(m_activeDesktop)) {
         WIN32_FIND_DATAW found{};
         platform::UniqueFind search(FindFirstFileW((m_settings.grid.lastPath + platform::ToWide(pattern)).c_str(), &found));
         if (!search)
@@ -192,9 +211,9 @@ void CBrindleDlg::ListPictures()
     }
 }
 
-void CBrindleDlg::OnFolderSelChange() { PreviewFolderPicture(); }
+void CQueueEditor::OnFolderSelChange() { PreviewFolderPicture(); }
 
-void CBrindleDlg::OnQueueImages()
+void CQueueEditor::OnQueueImages()
 {
     HWND folder = m_folderList.GetSafeHwnd();
     HWND queue = m_queueList.GetSafeHwnd();
@@ -214,7 +233,7 @@ void CBrindleDlg::OnQueueImages()
         }
         if (queued) {
             const std::wstring question = g_translator.LoadText(IDS_ALREADY_QUEUED);
-            if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (MessageBoxW(m_dialog, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
                 continue;
         }
         const wallpaper::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
@@ -224,13 +243,13 @@ void CBrindleDlg::OnQueueImages()
     if (leftOut) {
         // Once for the whole command: a deep folder may hold many such pictures.
         const std::wstring message = g_translator.LoadText(IDS_PATH_TOO_LONG);
-        MessageBoxW(m_hWnd, message.c_str(), platform::AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(m_dialog, message.c_str(), platform::AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
     PreviewQueuedPicture();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::OnDeleteSelected()
+void CQueueEditor::OnDeleteSelected()
 {
     HWND queue = m_queueList.GetSafeHwnd();
     const std::vector<int> selected = SelectedItems(queue);
@@ -239,18 +258,18 @@ void CBrindleDlg::OnDeleteSelected()
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(*it), 0);
     PreviewQueuedPicture();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::OnDeleteAll()
+void CQueueEditor::OnDeleteAll()
 {
     m_queue.Clear();
     m_queueList.Send(LB_RESETCONTENT);
     PreviewQueuedPicture();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::OnPlacementChange()
+void CQueueEditor::OnPlacementChange()
 {
     const LRESULT code = m_placementCombo.Send(CB_GETCURSEL);
     HWND queue = m_queueList.GetSafeHwnd();
@@ -258,10 +277,10 @@ void CBrindleDlg::OnPlacementChange()
     m_queue.SetStyle(selected, static_cast<int32_t>(code));
     for (int index : selected)
         SendMessageW(queue, LB_SETITEMDATA, static_cast<WPARAM>(index), code);
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::MoveSelectedEntry(bool up)
+void CQueueEditor::MoveSelectedEntry(bool up)
 {
     HWND queue = m_queueList.GetSafeHwnd();
     if (m_queue.Empty() || SendMessageW(queue, LB_GETSELCOUNT, 0, 0) != 1)
@@ -277,10 +296,10 @@ void CBrindleDlg::MoveSelectedEntry(bool up)
     SendMessageW(queue, LB_SETCARETINDEX, static_cast<WPARAM>(*target), FALSE);
     ::SetFocus(queue);
     OnQueueSelChange();
-    EnableApply();
+    m_edited();
 }
 
-void CBrindleDlg::OnQueueSelChange()
+void CQueueEditor::OnQueueSelChange()
 {
     PreviewQueuedPicture();
     HWND queue = m_queueList.GetSafeHwnd();
@@ -292,25 +311,106 @@ void CBrindleDlg::OnQueueSelChange()
     m_placementCombo.EnableWindow(true);
     const LRESULT selected = SendMessageW(queue, LB_GETSELCOUNT, 0, 0);
     if (selected >= 2) {
-        SetButtonBitmap(m_moveUpButton, IDB_UP_GREY);
-        SetButtonBitmap(m_moveDownButton, IDB_DOWN_GREY);
+        app::SetButtonBitmap(m_moveUpButton.GetSafeHwnd(), IDB_UP_GREY);
+        app::SetButtonBitmap(m_moveDownButton.GetSafeHwnd(), IDB_DOWN_GREY);
     } else if (selected == 1) {
-        SetButtonBitmap(m_moveUpButton, IDB_UP_BLACK);
-        SetButtonBitmap(m_moveDownButton, IDB_DOWN_BLACK);
+        app::SetButtonBitmap(m_moveUpButton.GetSafeHwnd(), IDB_UP_BLACK);
+        app::SetButtonBitmap(m_moveDownButton.GetSafeHwnd(), IDB_DOWN_BLACK);
     }
 }
 
-void CBrindleDlg::SetButtonBitmap(const platform::CWnd& button, int bitmapId)
+void CQueueEditor::Exchange(platform::CDataExchange& dx)
 {
-    HANDLE bitmap = LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(bitmapId), IMAGE_BITMAP, 0, 0, LR_SHARED);
-    button.Send(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    dx.Control(IDC_FOLDER_LIST, m_folderList);
+    dx.Control(IDC_QUEUE_PREVIEW, m_queuePreview);
+    dx.Control(IDC_FOLDER_PREVIEW, m_folderPreview);
+    dx.Control(IDC_PLACEMENT, m_placementCombo);
+    dx.Control(IDC_QUEUE_LIST, m_queueList);
+    dx.Control(IDC_QUEUE_TYPE, m_queueTypeText);
+    dx.Control(IDC_QUEUE_HEIGHT, m_queueHeightText);
+    dx.Control(IDC_QUEUE_WIDTH, m_queueWidthText);
+    dx.Control(IDC_FOLDER_TYPE, m_folderTypeText);
+    dx.Control(IDC_FOLDER_HEIGHT, m_folderHeightText);
+    dx.Control(IDC_FOLDER_WIDTH, m_folderWidthText);
+    dx.Control(IDC_MOVE_UP, m_moveUpButton);
+    dx.Control(IDC_MOVE_DOWN, m_moveDownButton);
+    dx.Control(IDC_FOLDER_TREE, m_folderTree);
 }
 
-void CBrindleDlg::OnSetCurrent()
+void CQueueEditor::Attach(HWND dialog, bool activeDesktop)
 {
-    UpdateData(true);
-    SaveSettings(FALSE);
-    ApplyWallpaper(2);
-    ::SetFocus(m_queueList.GetSafeHwnd());
-    InvalidateRect(m_hWnd, nullptr, FALSE);
+    m_dialog = dialog;
+    m_activeDesktop = activeDesktop;
+    app::SetButtonBitmap(m_moveUpButton.GetSafeHwnd(), IDB_UP_GREY);
+    app::SetButtonBitmap(m_moveDownButton.GetSafeHwnd(), IDB_DOWN_GREY);
+}
+
+void CQueueEditor::Reload()
+{
+    const RECT folderList = m_folderList.GetWindowRect();
+    const WPARAM extent = static_cast<WPARAM>(folderList.right - folderList.left + 100);
+    m_folderList.Send(LB_SETHORIZONTALEXTENT, extent);
+    m_queueList.Send(LB_SETHORIZONTALEXTENT, extent);
+    m_folderList.Send(LB_RESETCONTENT);
+
+    ListPictures();
+    LoadQueue();
+
+    m_placementCombo.EnableWindow(false);
+}
+
+bool CQueueEditor::OnCommand(UINT id, UINT code)
+{
+    const std::optional<UINT> acted = ActionCode(id);
+    if (!acted || code != *acted)
+        return false;
+    switch (id) {
+    case IDC_QUEUE_IMAGES: OnQueueImages(); break;
+    case IDC_DELETE_ALL: OnDeleteAll(); break;
+    case IDC_DELETE_SELECTED: OnDeleteSelected(); break;
+    case IDC_MOVE_UP: MoveSelectedEntry(true); break;
+    case IDC_MOVE_DOWN: MoveSelectedEntry(false); break;
+    case IDC_FONT_BUTTON: PickFont(); break;
+    case IDC_BACK_COLOR_BUTTON: PickBackColor(); break;
+    case IDC_FOLDER_LIST: OnFolderSelChange(); break;
+    case IDC_QUEUE_LIST: OnQueueSelChange(); break;
+    case IDC_PLACEMENT: OnPlacementChange(); break;
+    default: break;
+    }
+    return true;
+}
+
+bool CQueueEditor::OnNotify(const NMHDR& header, LRESULT& result)
+{
+    if (header.idFrom != IDC_FOLDER_TREE)
+        return false;
+    if (header.code == TVN_ITEMEXPANDINGW) {
+        result = OnTreeItemExpanding(reinterpret_cast<const NMTREEVIEWW&>(header));
+        return true;
+    }
+    if (header.code == TVN_SELCHANGEDW) {
+        OnTreeSelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+void CQueueEditor::EmptyFolderTree()
+{
+    HWND tree = m_folderTree.GetSafeHwnd();
+    if (!tree)
+        return;
+    HTREEITEM item = TreeView_GetRoot(tree);
+    while (item) {
+        while (HTREEITEM child = TreeView_GetChild(tree, item))
+            item = child;
+        HTREEITEM next = TreeView_GetNextSibling(tree, item);
+        if (!next)
+            next = TreeView_GetPrevSibling(tree, item);
+        if (!next)
+            next = TreeView_GetParent(tree, item);
+        TreeView_DeleteItem(tree, item);
+        item = next;
+    }
 }

@@ -1,25 +1,34 @@
-// Loading the queue from the settings store, drawing the "Queued Images" list from it, saving it back.
+// Loading the queue from the settings store, drawing the "Queued Images" list from it, its
+// selection, saving it back.
 #include <string>
 
-#include "app/BrindleDlg.h"
+#include "app/QueueEditor.h"
 #include "platform/TextConvert.h"
 #include "settings/SettingsStore.h"
 
-void CBrindleDlg::LoadQueue()
+void CQueueEditor::LoadQueue()
 {
     m_queue = wallpaper::Queue(settings::LoadQueue());
     m_queue.SetCurrent(settings::LoadCurrentImage());
     DrawQueueList();
-    if (m_queue.Empty())
-        return;
+    if (!m_queue.Empty())
+        SelectCurrent();
+}
+
+void CQueueEditor::SelectCurrent()
+{
     const LRESULT items = m_queueList.Send(LB_GETCOUNT);
     for (LRESULT i = 0; i < items; ++i)
         m_queueList.Send(LB_SETSEL, i == m_queue.Current(), i);
-    SetFocus(m_queueList.GetSafeHwnd());
+    FocusQueue();
     OnQueueSelChange();
 }
 
-void CBrindleDlg::DrawQueueList()
+int CQueueEditor::FocusedEntry() const { return static_cast<int>(m_queueList.Send(LB_GETCARETINDEX)); }
+
+void CQueueEditor::FocusQueue() { ::SetFocus(m_queueList.GetSafeHwnd()); }
+
+void CQueueEditor::DrawQueueList()
 {
     m_queueList.Send(LB_RESETCONTENT);
     for (const wallpaper::QueueEntry& entry : m_queue.Entries()) {
@@ -36,4 +45,4 @@ void CBrindleDlg::DrawQueueList()
     }
 }
 
-void CBrindleDlg::SaveQueue() { settings::SaveQueue(m_queue.Entries()); }
+void CQueueEditor::SaveQueue() const { settings::SaveQueue(m_queue.Entries()); }

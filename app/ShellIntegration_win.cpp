@@ -1,5 +1,5 @@
 // The notification area's rectangle, the parking of the main dialog there, the desktop icon view,
-// the shell's minimize-all and the show-desktop button.
+// and the shell's minimize-all.
 #include "app/ShellIntegration.h"
 
 #include <oleauto.h>
@@ -105,24 +105,4 @@ LRESULT CBrindleDlg::ParkToTray()
     SetWindowPos(m_hWnd, nullptr, tray.left, tray.top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
     DrawAnimatedRects(m_hWnd, IDANI_CAPTION, &m_restoreRect, &tray);
     return 1;
-}
-
-void CBrindleDlg::OnShowDesktop()
-{
-    HWND icons = FindDesktopIconView();
-    if (m_desktopShown == 1) {
-        ShellMinimizeAll(TRUE);
-        OnCancelChanges();
-        if (icons)
-            ShowWindow(icons, SW_HIDE);
-        SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_ICONS);
-        SetTimer(m_hWnd, kRestoreDesktopTimerId, kRestoreDesktopMilliseconds, nullptr);
-    } else {
-        if (icons)
-            ShowWindow(icons, SW_SHOW);
-        ShellMinimizeAll(FALSE);
-        SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_EMPTY);
-    }
-    m_desktopShown = m_desktopShown == 1 ? 0 : 1;
 }

@@ -1,9 +1,9 @@
-// The dialog's timers: rotation, desktop restore and midnight, and the clock moving under them.
-#include "app/BrindleDlg.h"
+// The dialog's rotation and midnight timers, and the clock moving under them.
+#include "app/Timers.h"
+
+#include "app/Messages.h"
 #include "app/MidnightDelay.h"
-#include "app/ShellIntegration.h"
 #include "platform/LocalTime.h"
-#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -11,43 +11,56 @@ int DayNumber(const platform::LocalDateTime& t) { return (t.year * 100 + t.month
 
 } // namespace
 
-void CBrindleDlg::OnTimer(UINT_PTR timerId)
+bool CDialogTimers::StartRotation(const settings::StartupSettings& startup)
+{
+    if (startup.useTimer != 1 || startup.timerMinutes <= 0)
+        return false;
+    m_rotationTimerId =
+        SetTimer(m_dialog, kRotationTimerId, app::RotationPeriodMilliseconds(startup.timerMinutes), nullptr);
+    return true;
+}
+
+void CDialogTimers::RestartRotation(const settings::StartupSettings& startup)
+{
+    if (m_rotationTimerId != 0) {
+        KillTimer(m_dialog, m_rotationTimerId);
+        m_rotationTimerId = 0;
+    }
+    StartRotation(startup);
+}
+
+void CDialogTimers::ArmMidnight()
+{
+    const platform::LocalDateTime now = platform::CurrentLocalTime();
+    SetTimer(m_dialog, kMidnightTimerId, app::MillisecondsToMidnightAtStart(now.hour, now.minute, now.second),
+             nullptr);
+}
+
+void CDialogTimers::NoteApplication() { m_lastApplicationDay = DayNumber(platform::CurrentLocalTime()); }
+
+bool CDialogTimers::OnTimer(UINT_PTR timerId)
 {
     switch (timerId) {
     case kRotationTimerId:
-        ApplyWallpaper(RandomizeMode());
-        break;
-    case kRestoreDesktopTimerId:
-        if (HWND icons = FindDesktopIconView())
-            ShowWindow(icons, SW_SHOW);
-        SetButtonBitmap(m_showDesktopButton, IDB_DESKTOP_EMPTY);
-        KillTimer(m_hWnd, kRestoreDesktopTimerId);
-        break;
+        m_apply();
+        return true;
     case kMidnightTimerId: {
-        ApplyWallpaper(RandomizeMode());
-        KillTimer(m_hWnd, kMidnightTimerId);
+        m_apply();
+        KillTimer(m_dialog, kMidnightTimerId);
         const platform::LocalDateTime now = platform::CurrentLocalTime();
-        SetTimer(m_hWnd, kMidnightTimerId, app::MillisecondsToMidnightAtTick(now.hour, now.minute, now.second),
+        SetTimer(m_dialog, kMidnightTimerId, app::MillisecondsToMidnightAtTick(now.hour, now.minute, now.second),
                  nullptr);
-        break;
+        return true;
     }
     default:
-        break;
+        return false;
     }
 }
 
-void CBrindleDlg::ArmMidnightTimer()
+void CDialogTimers::OnClockMoved()
 {
-    const platform::LocalDateTime now = platform::CurrentLocalTime();
-    SetTimer(m_hWnd, kMidnightTimerId, app::MillisecondsToMidnightAtStart(now.hour, now.minute, now.second), nullptr);
-}
-
-// After sleep, or when the clock or the time zone changed, the midnight timer counts toward the
-// wrong moment and the date shown may be stale.
-void CBrindleDlg::OnClockMoved()
-{
-    KillTimer(m_hWnd, kMidnightTimerId);
-    ArmMidnightTimer();
+    KillTimer(m_dialog, kMidnightTimerId);
+    ArmMidnight();
     if (DayNumber(platform::CurrentLocalTime()) != m_lastApplicationDay)
-        ApplyWallpaper(RandomizeMode());
+        m_apply();
 }

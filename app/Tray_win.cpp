@@ -38,11 +38,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 void CBrindleDlg::ShowFromTray()
 {
     m_queue.SetCurrent(settings::LoadCurrentImage());
-    const LRESULT items = m_queueList.Send(LB_GETCOUNT);
-    for (LRESULT i = 0; i < items; ++i)
-        m_queueList.Send(LB_SETSEL, i == m_queue.Current(), i);
-    ::SetFocus(m_queueList.GetSafeHwnd());
-    OnQueueSelChange();
+    m_editor.SelectCurrent();
 
     // Before the first park there is no place to come back to: the dialog stays and comes forward.
     if (!m_parkedOnce) {
@@ -57,9 +53,4 @@ void CBrindleDlg::ShowFromTray()
                m_restoreRect.bottom - m_restoreRect.top, TRUE);
 }
 
-void CBrindleDlg::OnTaskbarCreated()
-{
-    // A restarted shell has forgotten every icon.
-    Shell_NotifyIconW(NIM_ADD, &m_trayIconData);
-    m_wallpaper->Composer().UpdateDayIcon();
-}
+void CBrindleDlg::OnTaskbarCreated() { m_trayIcon.OnTaskbarCreated(); }

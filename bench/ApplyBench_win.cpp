@@ -9,46 +9,36 @@
 #include <windows.h>
 #include <objbase.h>
 #include <gdiplus.h>
-#include <shellapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
 
-#include "calendar/Calendar.h"
+#include "platform/TextConvert.h"
 #include "settings/SettingsStore.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/QueuePicking.h"
+#include "wallpaper/WallpaperService.h"
 
 namespace {
 
 constexpr int kGrid = 2;
 
-// The calendar's window, as the main dialog is for the program, with a tray icon of its own:
-// Wine hides its tray window when the last icon goes, and in a session without a window manager
-// every hide waits two seconds, which the day icon's delete-and-add would otherwise pay each time.
+// The window the canvas is made compatible with, as the main dialog is for the program.
 class Owner {
 public:
     Owner()
         : m_window(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"ApplyBench", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr))
     {
-        m_icon.cbSize = sizeof(m_icon);
-        m_icon.hWnd = m_window;
-        m_icon.uID = 0x4243;
-        m_icon.uFlags = NIF_ICON;
-        m_icon.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        if (m_window)
-            Shell_NotifyIconW(NIM_ADD, &m_icon);
     }
     ~Owner()
     {
-        if (m_window) {
-            Shell_NotifyIconW(NIM_DELETE, &m_icon);
+        if (m_window)
             DestroyWindow(m_window);
-        }
     }
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
@@ -57,49 +47,44 @@ public:
 
 private:
     HWND m_window;
-    NOTIFYICONDATAW m_icon{};
 };
 
-// One application as the main dialog makes it, without telling the desktop (the comparison
-// writes its file and stops there too).
-double ApplyOnce(CCalendar& calendar, const std::vector<std::wstring>& photos, int& current, int calendarOn)
+// One application as the main dialog makes it, through the wallpaper service, up to the file:
+// the desktop is not told (the comparison writes its file and stops there too).
+double ApplyOnce(wallpaper::CWallpaperService& service, settings::Settings& shown, wallpaper::Queue& queue,
+                 int calendarOn)
 {
     const auto start = std::chrono::steady_clock::now();
-    calendar.SetSettings(settings::LoadCalendar());
-    calendar.m_settings.enabled = calendarOn;
-    calendar.PrepareCanvas();
+    shown.calendar = settings::LoadCalendar();
+    shown.calendar.enabled = calendarOn;
     wallpaper::MsvcrtRandom random;
-    wallpaper::PickContext context;
-    context.count = static_cast<int>(photos.size());
-    context.current = current;
-    if (const std::optional<int> first = wallpaper::PickFirstIndex(wallpaper::kSequential, context, random)) {
-        current = *first;
-        int running = *first;
-        const int monitors = static_cast<int>(calendar.MonitorCount());
-        for (int m = 0; m < monitors; ++m) {
-            for (int c = 0; c < kGrid; ++c) {
-                for (int r = 0; r < kGrid; ++r) {
-                    if (m != 0 || c != 0 || r != 0)
-                        running = wallpaper::PickNextIndex(wallpaper::kSequential, running, context.count, random);
-                    calendar.ComposePicture(photos[static_cast<size_t>(running)], wallpaper::kStretch, m, c, r, kGrid,
-                                            kGrid);
-                }
-            }
-        }
-    }
-    calendar.FinishWallpaper();
+    const wallpaper::CWallpaperService::Application application =
+        service.Compose(shown, queue, wallpaper::kSequential, 0, random);
+    if (application.first)
+        queue.SetCurrent(*application.first);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The cells in compose order, for the comparison to build the same picture.
-void PrintLayout(CCalendar& calendar)
+BOOL CALLBACK CollectMonitor(HMONITOR handle, HDC, LPRECT, LPARAM out)
 {
-    calendar.PrepareCanvas();
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(handle, &info))
+        info.rcMonitor = RECT{};
+    reinterpret_cast<std::vector<RECT>*>(out)->push_back(info.rcMonitor);
+    return TRUE;
+}
+
+// The cells in compose order (monitors as the system lists them, as many as it announces), for
+// the comparison to build the same picture.
+void PrintLayout()
+{
+    std::vector<RECT> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    monitors.resize(std::min(monitors.size(), static_cast<size_t>(std::max(0, GetSystemMetrics(SM_CMONITORS)))));
     std::printf("canvas %d %d monitors %u\n", GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
-                static_cast<unsigned>(calendar.MonitorCount()));
-    for (size_t m = 0; m < calendar.MonitorCount(); ++m) {
-        RECT monitor{};
-        calendar.m_monitors[m]->GetMonitorRect(monitor);
+                static_cast<unsigned>(monitors.size()));
+    for (const RECT& monitor : monitors) {
         for (int c = 0; c < kGrid; ++c) {
             for (int r = 0; r < kGrid; ++r) {
                 const platform::Rect cell = wallpaper::CellRect(
@@ -108,7 +93,6 @@ void PrintLayout(CCalendar& calendar)
             }
         }
     }
-    calendar.FinishWallpaper();
 }
 
 } // namespace
@@ -130,32 +114,43 @@ int wmain(int argc, wchar_t** argv)
     int status = 0;
     {
         Owner owner;
-        CCalendar calendar(owner.Get());
-        PrintLayout(calendar);
+        wallpaper::CWallpaperService service;
+        service.SetOwner(owner.Get());
+        settings::Settings shown;
+        shown.grid.rows = kGrid;
+        shown.grid.columns = kGrid;
+        shown.calendar = settings::LoadCalendar();
+        PrintLayout();
+        // An empty queue leaves the canvas in the desktop colour and still writes the file.
+        wallpaper::MsvcrtRandom random;
+        service.Compose(shown, wallpaper::Queue(), wallpaper::kSequential, 0, random);
         if (layoutOnly)
             photos.clear();
-        std::printf("file %ls\n", calendar.WallpaperFile().c_str());
+        std::printf("file %ls\n", service.WallpaperFile().c_str());
         for (const std::wstring& photo : photos) {
             if (GetFileAttributesW(photo.c_str()) == INVALID_FILE_ATTRIBUTES) {
                 std::fprintf(stderr, "no such photo: %ls\n", photo.c_str());
                 status = 1;
             }
         }
-        int current = -1;
+        // Every cell gets the next photo, stretched.
+        wallpaper::Queue queue;
+        for (const std::wstring& photo : photos)
+            queue.Append({platform::ToU16(photo), wallpaper::kStretch});
+        // Nothing applied yet: the first application begins at the first photo.
+        queue.SetCurrent(-1);
         // The first application loads the decoders and fonts; it is not counted.
         if (!photos.empty() && status == 0)
-            ApplyOnce(calendar, photos, current, 1);
+            ApplyOnce(service, shown, queue, 1);
         for (int i = 0; i < runs && status == 0 && !photos.empty(); ++i) {
             // Calendar off and on alternate, so that both see the same state of the machine.
             for (int calendarOn = 0; calendarOn <= 1; ++calendarOn) {
-                const double ms = ApplyOnce(calendar, photos, current, calendarOn);
+                const double ms = ApplyOnce(service, shown, queue, calendarOn);
                 std::printf("apply calendar=%d ms=%.2f\n", calendarOn, ms);
                 std::fflush(stdout);
             }
         }
-        if (calendar.m_trayData.cbSize != 0)
-            Shell_NotifyIconW(NIM_DELETE, &calendar.m_trayData);
-        calendar.SetOwner(nullptr);
+        service.SetOwner(nullptr);
     }
     Gdiplus::GdiplusShutdown(token);
     CoUninitialize();

@@ -43,4 +43,19 @@ void FillMonthSlots(char16_t (*slots)[20], std::u16string_view list)
     CopyIntoSlot(slots[11], 20, pieces.back());
 }
 
+CalendarNames NamesFromLists(std::u16string_view dayList, std::u16string_view monthList, bool weekStartsOnSunday)
+{
+    char16_t days[7][4] = {u"Lun", u"Mar", u"Mer", u"Jeu", u"Ven", u"Sam", u"Dim"};
+    char16_t months[12][20] = {u"Janvier", u"F\u00e9vrier", u"Mars",      u"Avril",   u"Mai",      u"Juin",
+                               u"Juillet", u"Ao\u00fbt",    u"Septembre", u"Octobre", u"Novembre", u"D\u00e9cembre"};
+    FillDaySlots(days, dayList, weekStartsOnSunday);
+    FillMonthSlots(months, monthList);
+    CalendarNames names;
+    for (size_t k = 0; k < names.days.size(); ++k)
+        names.days[k] = days[k];
+    for (size_t k = 0; k < names.months.size(); ++k)
+        names.months[k] = months[k];
+    return names;
+}
+
 } // namespace calendar

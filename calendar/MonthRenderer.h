@@ -1,4 +1,5 @@
-// CMonthRenderer: draws the current month as a small sheet, for one render.
+// CMonthRenderer: draws the current month as a small sheet with the names it is given, for one
+// render.
 #pragma once
 
 #include <windows.h>
@@ -6,14 +7,11 @@
 #include <cstdint>
 #include <string>
 
-// Days of January to December; February reads 29 only while a leap year's cells are filled.
-extern signed char g_daysInMonth[12];
-// Six weeks of seven day cells in display order, each a decimal day number or empty.
-extern wchar_t g_dayCells[42][4];
+#include "calendar/CalendarNames.h"
 
 class CMonthRenderer {
 public:
-    explicit CMonthRenderer(BOOL weekStartsOnSunday);
+    CMonthRenderer(BOOL weekStartsOnSunday, calendar::CalendarNames names);
     ~CMonthRenderer();
     CMonthRenderer(const CMonthRenderer&) = delete;
     CMonthRenderer& operator=(const CMonthRenderer&) = delete;
@@ -29,6 +27,10 @@ public:
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     void Release();
+    // The day cells of the last sheet drawn: six weeks of seven in display order, each a decimal
+    // day number or empty.
+    std::u16string DayCell(int index) const { return m_dayCells[index]; }
+    const calendar::CalendarNames& Names() const { return m_names; }
 
     // The sheet bitmap is always this large; a layout beyond it is clipped.
     static constexpr int kSheetWidth = 800;
@@ -46,5 +48,7 @@ private:
     COLORREF m_textColor = RGB(0, 255, 0);
     COLORREF m_backColor = RGB(255, 255, 255);
     BOOL m_weekStartsOnSunday;
+    calendar::CalendarNames m_names;
+    char16_t m_dayCells[42][4] = {};
     HGDIOBJ m_previousBitmap = nullptr;
 };

@@ -2,39 +2,34 @@
 // desktop colour.
 #include "calendar/MonthRenderer.h"
 
-#include "calendar/Calendar.h"
+#include <utility>
+
 #include "calendar/MonthLayout.h"
 #include "platform/Handles.h"
 #include "platform/LocalTime.h"
-
-signed char g_daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-wchar_t g_dayCells[42][4] = {};
+#include "platform/TextConvert.h"
 
 namespace {
 
 constexpr int kFebruary = 1;
+constexpr signed char kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-void DrawCentred(HDC dc, const wchar_t* text, RECT rect)
+void DrawCentred(HDC dc, const std::u16string& text, RECT rect)
 {
-    DrawTextW(dc, text, -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    const std::wstring shown = platform::ToWide(text);
+    DrawTextW(dc, shown.c_str(), -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
 }
 
-// Fills the day cells of the month, February counting 29 days while a leap year's are filled.
-void FillMonthCells(int year, int month, int firstColumn)
+int DaysInMonth(int year, int month)
 {
-    const bool leapFebruary = month - 1 == kFebruary && calendar::IsLeapYear(year);
-    if (leapFebruary)
-        g_daysInMonth[kFebruary] = 29;
-    calendar::FillDayCells(reinterpret_cast<char16_t(*)[4]>(g_dayCells), firstColumn, g_daysInMonth[month - 1]);
-    if (leapFebruary)
-        g_daysInMonth[kFebruary] = 28;
+    return month - 1 == kFebruary && calendar::IsLeapYear(year) ? 29 : kDaysInMonth[month - 1];
 }
 
 } // namespace
 
-CMonthRenderer::CMonthRenderer(BOOL weekStartsOnSunday) : m_weekStartsOnSunday(weekStartsOnSunday)
+CMonthRenderer::CMonthRenderer(BOOL weekStartsOnSunday, calendar::CalendarNames names)
+    : m_weekStartsOnSunday(weekStartsOnSunday), m_names(std::move(names))
 {
-    LoadCalendarNames(weekStartsOnSunday);
 }
 
 CMonthRenderer::~CMonthRenderer() { Release(); }
@@ -77,30 +72,31 @@ HDC CMonthRenderer::Draw(HDC reference)
     const platform::LocalDateTime now = platform::CurrentLocalTime();
     const int firstColumn =
         calendar::FirstDayColumn(calendar::WeekdayOf(now.year, now.month, 1), m_weekStartsOnSunday != FALSE);
-    FillMonthCells(now.year, now.month, firstColumn);
+    calendar::FillDayCells(m_dayCells, firstColumn, DaysInMonth(now.year, now.month));
 
-    const std::wstring title = std::wstring(g_monthNames[now.month - 1]) + L" " + std::to_wstring(now.year);
-    const calendar::SheetSize size = calendar::MonthSheetSize(m_cellWidth, m_cellHeight, g_dayCells[35][0] == L'\0');
+    const std::u16string title = m_names.months[static_cast<size_t>(now.month - 1)] + u" " +
+                                 platform::ToU16(std::to_wstring(now.year));
+    const calendar::SheetSize size = calendar::MonthSheetSize(m_cellWidth, m_cellHeight, m_dayCells[35][0] == u'\0');
     m_width = size.width;
     m_height = size.height;
 
     RECT sheet{0, 0, m_width, m_height};
     FillRect(m_hSheetDC, &sheet, background.Get());
-    DrawCentred(m_hSheetDC, title.c_str(),
+    DrawCentred(m_hSheetDC, title,
                 RECT{0, 0, static_cast<LONG>(title.size()) * metrics.tmMaxCharWidth / 2, m_cellHeight});
 
     platform::UniqueBrush today(CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)));
-    const std::wstring todayText = std::to_wstring(now.day);
+    const std::u16string todayText = platform::ToU16(std::to_wstring(now.day));
     for (int j = 0; j < 49; ++j) {
         const int left = (j % 7) * m_cellWidth;
         const int top = (j / 7 + 1) * m_cellHeight;
         RECT cell{left, top, left + m_cellWidth, top + m_cellHeight};
         if (j < 7) {
-            DrawCentred(m_hSheetDC, g_dayAbbrevs[j], cell);
+            DrawCentred(m_hSheetDC, m_names.days[static_cast<size_t>(j)], cell);
             continue;
         }
-        const wchar_t* day = g_dayCells[j - 7];
-        if (day[0] == L'\0')
+        const std::u16string day = m_dayCells[j - 7];
+        if (day.empty())
             continue;
         if (todayText == day)
             FillRect(m_hSheetDC, &cell, today.Get());

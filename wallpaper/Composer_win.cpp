@@ -1,5 +1,5 @@
-// Composition of the virtual-screen canvas: the monitor list, the canvas, one picture per cell,
-// the picture loader and the BMP writer.
+// Composition of the virtual-screen canvas: the monitor list, the canvas and its release, one
+// picture per cell, the picture loader and the BMP writer.
 #include <objbase.h>
 #include <ocidl.h>
 #include <olectl.h>
@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "calendar/Calendar.h"
 #include "platform/Handles.h"
 #include "wallpaper/BmpFormat.h"
 #include "wallpaper/CellGeometry.h"
+#include "wallpaper/Composer.h"
 
 using platform::ComPtr;
 using platform::SelectGuard;
@@ -36,7 +36,7 @@ void CMonitor::GetMonitorRect(RECT& rect) const
 namespace {
 
 struct MonitorSlots {
-    std::vector<CMonitor*>* monitors;
+    std::vector<std::unique_ptr<CMonitor>>* monitors;
     size_t next;
 };
 
@@ -49,7 +49,7 @@ BOOL CALLBACK MonitorEnumProc(HMONITOR handle, HDC, LPRECT, LPARAM parameter)
         return TRUE;
     auto monitor = std::make_unique<CMonitor>();
     monitor->Attach(handle);
-    (*slots->monitors)[slots->next++] = monitor.release();
+    (*slots->monitors)[slots->next++] = std::move(monitor);
     return TRUE;
 }
 
@@ -129,6 +129,22 @@ HBITMAP DecodeWithGdiPlus(IStream* stream, HDC reference, int& width, int& heigh
 
 } // namespace
 
+CComposer::CComposer(HWND owner) : m_hOwner(owner) {}
+
+CComposer::~CComposer()
+{
+    // A composition cut short still owns its canvas.
+    ReleaseCanvas();
+}
+
+void CComposer::ReleaseCanvas()
+{
+    // The DC first, which holds the canvas selected, then the canvas, then the window's DC.
+    m_canvasDC.Reset();
+    m_canvas.Reset();
+    m_windowDC.reset();
+}
+
 std::wstring SystemWallpaperPath()
 {
     wchar_t folder[MAX_PATH] = {};
@@ -136,37 +152,36 @@ std::wstring SystemWallpaperPath()
     return std::wstring(folder) + L"\\Quillon.bmp";
 }
 
-void CCalendar::PrepareCanvas()
+void CComposer::PrepareCanvas()
 {
     // A composition cut short leaves its canvas selected into its DC: both go, the DC first.
     ReleaseCanvas();
     m_pictures.Clear();
     m_canvasWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     m_canvasHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    m_hWindowDC = GetDC(m_hOwner);
+    m_windowDC.emplace(m_hOwner);
 
-    for (CMonitor* monitor : m_monitors)
-        delete monitor;
-    m_monitors.assign(static_cast<size_t>(std::max(GetSystemMetrics(SM_CMONITORS), 0)), nullptr);
+    m_monitors.clear();
+    m_monitors.resize(static_cast<size_t>(std::max(GetSystemMetrics(SM_CMONITORS), 0)));
     MonitorSlots slots{&m_monitors, 0};
     EnumDisplayMonitors(nullptr, nullptr, MonitorEnumProc, reinterpret_cast<LPARAM>(&slots));
     // Slots the enumeration did not reach stay out of the list.
     m_monitors.resize(slots.next);
 
-    m_hCanvasDC = CreateCompatibleDC(m_hWindowDC);
-    m_hCanvas = CreateCompatibleBitmap(m_hWindowDC, m_canvasWidth, m_canvasHeight);
-    if (!m_hCanvasDC || !m_hCanvas) {
+    m_canvasDC.Reset(CreateCompatibleDC(WindowDC()));
+    m_canvas.Reset(CreateCompatibleBitmap(WindowDC(), m_canvasWidth, m_canvasHeight));
+    if (!m_canvasDC || !m_canvas) {
         ReleaseCanvas();
         return;
     }
-    SelectObject(m_hCanvasDC, m_hCanvas);
-    FillWithDesktopColour(m_hCanvasDC, m_canvasWidth, m_canvasHeight);
+    SelectObject(m_canvasDC.Get(), m_canvas.Get());
+    FillWithDesktopColour(m_canvasDC.Get(), m_canvasWidth, m_canvasHeight);
 }
 
-void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
+void CComposer::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
                                int rows)
 {
-    if (!m_hCanvas)
+    if (!m_canvas)
         return;
     if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size())
         throw std::invalid_argument("monitor index outside the monitor list");
@@ -185,7 +200,7 @@ void CCalendar::ComposePicture(const std::wstring& path, int style, int monitor,
     m_pictures.Add(path, style, cw, ch, wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight));
 }
 
-HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& height)
+HBITMAP CComposer::LoadPictureFile(const std::wstring& path, int& width, int& height)
 {
     ComPtr<IStream> stream = ReadFileIntoStream(path);
     if (!stream)
@@ -194,13 +209,13 @@ HBITMAP CCalendar::LoadPictureFile(const std::wstring& path, int& width, int& he
     const LONG bytes = SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) ? static_cast<LONG>(stat.cbSize.QuadPart) : 0;
     if (HBITMAP bitmap = DecodeWithOle(stream.Get(), bytes, width, height))
         return bitmap;
-    if (m_hWindowDC)
-        return DecodeWithGdiPlus(stream.Get(), m_hWindowDC, width, height);
+    if (WindowDC())
+        return DecodeWithGdiPlus(stream.Get(), WindowDC(), width, height);
     platform::WindowDC screen(nullptr);
     return DecodeWithGdiPlus(stream.Get(), screen.Get(), width, height);
 }
 
-bool CCalendar::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
+bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
 {
     // Written beside the old file and moved over it: a failure keeps the previous wallpaper.
     const std::wstring temporary = path + L".new";

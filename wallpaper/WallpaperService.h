@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/Calendar.h"
+#include "wallpaper/Composer.h"
 #include "platform/Handles.h"
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
@@ -36,7 +36,7 @@ public:
     CWallpaperService(const CWallpaperService&) = delete;
     CWallpaperService& operator=(const CWallpaperService&) = delete;
 
-    // The window whose DC the canvas is made compatible with and whose tray icon shows the date.
+    // The window whose DC the canvas is made compatible with.
     void SetOwner(HWND owner) { m_composer.SetOwner(owner); }
 
     struct Application {
@@ -50,17 +50,18 @@ public:
     // the calendar of `shown` are used.
     Application Apply(const settings::Settings& shown, const Queue& queue, int mode, int selected,
                       RandomSource& random);
+    // The same application up to the written file; the desktop is not told.
+    Application Compose(const settings::Settings& shown, const Queue& queue, int mode, int selected,
+                        RandomSource& random);
 
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }
     // The file the last application wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_composer.WallpaperFile(); }
-    // The composer, whose calendar record also draws the tray's day icon.
-    CCalendar& Composer() { return m_composer; }
 
 private:
     void SetDesktopWallpaper(const std::wstring& path);
 
-    CCalendar m_composer{nullptr};
+    CComposer m_composer{nullptr};
     platform::ComPtr<IActiveDesktop> m_activeDesktop;
 };
 

@@ -55,6 +55,14 @@ CWallpaperService::~CWallpaperService() = default;
 CWallpaperService::Application CWallpaperService::Apply(const settings::Settings& shown, const Queue& queue, int mode,
                                                         int selected, RandomSource& random)
 {
+    Application application = Compose(shown, queue, mode, selected, random);
+    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
+    return application;
+}
+
+CWallpaperService::Application CWallpaperService::Compose(const settings::Settings& shown, const Queue& queue,
+                                                          int mode, int selected, RandomSource& random)
+{
     m_composer.SetSettings(shown.calendar);
     m_composer.PrepareCanvas();
 
@@ -89,7 +97,6 @@ CWallpaperService::Application CWallpaperService::Apply(const settings::Settings
     }
 
     m_composer.FinishWallpaper();
-    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
     return application;
 }
 

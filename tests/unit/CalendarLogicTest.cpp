@@ -185,3 +185,24 @@ TEST(BlendBytes, ColourKeyKeepsThePicture)
 }
 
 } // namespace
+
+// The names are values made anew for each render: what a list leaves out is the built-in name,
+// whatever language or week start came before.
+TEST(CalendarNames, NamesFromListsStartFromTheBuiltInNames)
+{
+    const CalendarNames english =
+        NamesFromLists(u"Mon,Tue,Wed,Thu,Fri,Sat,Sun",
+                       u"January,February,March,April,May,June,July,August,September,October,November,December", true);
+    EXPECT_EQ(english.days[0], u"Sun");
+    EXPECT_EQ(english.days[6], u"Sat");
+    EXPECT_EQ(english.months[0], u"January");
+    EXPECT_EQ(english.months[11], u"December");
+
+    const CalendarNames shortLists = NamesFromLists(u"Xy", u"A,B,ThisNameIsFarTooLongForItsSlot", true);
+    EXPECT_EQ(shortLists.days[0], u"Xy");
+    EXPECT_EQ(shortLists.days[1], u"Mar");
+    EXPECT_EQ(shortLists.days[6], u"Dim");
+    EXPECT_EQ(shortLists.months[1], u"B");
+    EXPECT_EQ(shortLists.months[2], u"Mars");
+    EXPECT_EQ(shortLists.months[11], u"ThisNameIsFarTooLon");
+}

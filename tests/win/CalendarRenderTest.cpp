@@ -9,9 +9,11 @@
 #include <string>
 
 #include "TestPictures.h"
-#include "calendar/Calendar.h"
+#include "wallpaper/Composer.h"
+#include "calendar/CalendarOverlay.h"
 #include "calendar/MonthRenderer.h"
 #include "platform/LocalTime.h"
+#include "platform/TextConvert.h"
 
 using testpictures::BmpFile;
 
@@ -27,7 +29,10 @@ std::string Hex(COLORREF c)
     return text;
 }
 
-std::wstring Cell(int i) { return g_dayCells[i]; }
+// The day cells and day names of the last sheet drawn.
+std::wstring g_cells[42];
+std::wstring g_days[7];
+std::wstring Cell(int i) { return g_cells[i]; }
 
 // The sheet's cell for a 24-pixel Tahoma: widest character and two average ones, height and 4.
 SIZE SheetCellOf24PixelTahoma()
@@ -58,13 +63,17 @@ protected:
                           int size = 24)
     {
         g_today = {year, month, day, 12, 0, 0};
-        CMonthRenderer renderer(sundayFirst);
+        CMonthRenderer renderer(sundayFirst, calendar::LoadCalendarNames(sundayFirst != FALSE));
         renderer.SetFontName(font);
         renderer.SetTextSize(size);
         HDC screen = GetDC(nullptr);
         EXPECT_NE(renderer.Draw(screen), nullptr);
         ReleaseDC(nullptr, screen);
         SIZE drawn{renderer.GetWidth(), renderer.GetHeight()};
+        for (int i = 0; i < 42; ++i)
+            g_cells[i] = platform::ToWide(renderer.DayCell(i));
+        for (int i = 0; i < 7; ++i)
+            g_days[i] = platform::ToWide(renderer.Names().days[static_cast<size_t>(i)]);
         renderer.Release();
         return drawn;
     }
@@ -85,7 +94,6 @@ TEST_F(CalendarRenderTest, DayCellsOfLeapAndCommonFebruaries)
                 last = std::stoi(Cell(i));
         }
         EXPECT_EQ(last, c.has29 ? 29 : 28);
-        EXPECT_EQ(g_daysInMonth[1], 28) << "February's entry is back to 28 after the render";
     }
 }
 
@@ -96,11 +104,11 @@ TEST_F(CalendarRenderTest, FirstDayColumnByWeekStart)
     EXPECT_EQ(Cell(6), L"1");
     EXPECT_EQ(Cell(5), L"");
     EXPECT_EQ(Cell(35), L"30") << "the 31 days spill into the sixth week row";
-    EXPECT_EQ(std::wstring(g_dayAbbrevs[0]), L"Mon");
+    EXPECT_EQ(g_days[0], L"Mon");
     DrawSheet(2026, 3, 1, TRUE);
     EXPECT_EQ(Cell(0), L"1");
-    EXPECT_EQ(std::wstring(g_dayAbbrevs[0]), L"Sun");
-    EXPECT_EQ(std::wstring(g_dayAbbrevs[6]), L"Sat");
+    EXPECT_EQ(g_days[0], L"Sun");
+    EXPECT_EQ(g_days[6], L"Sat");
     // A shorter month after a longer one shows nothing beyond its last day: February 2026 begins
     // on a Sunday too.
     DrawSheet(2026, 2, 1, FALSE);
@@ -137,21 +145,23 @@ TEST_F(CalendarRenderTest, SheetSizeRule)
 // Composes a solid picture with the calendar on and reads the wallpaper file back.
 class CalendarOnCanvasTest : public CalendarRenderTest {
 protected:
-    BmpFile ComposeWithCalendar(int32_t enabled, int32_t weight, int32_t keyOn, CCalendar** keep = nullptr)
+    BmpFile ComposeWithCalendar(int32_t enabled, int32_t weight, int32_t keyOn, CComposer** keep = nullptr)
     {
         const std::wstring path = testpictures::TempFolder() + L"calendar-picture.bmp";
         testpictures::WriteBmp24(path, 16, 16, [](int, int) { return kPicture; });
-        m_calendar = std::make_unique<CCalendar>(nullptr);
-        m_calendar->m_settings.enabled = enabled;
-        m_calendar->m_settings.fontName = L"Tahoma";
-        m_calendar->m_settings.textSize = 24;
-        m_calendar->m_settings.textColor = RGB(0, 128, 0);
-        m_calendar->m_settings.backColor = kBack;
-        m_calendar->m_settings.transparency = weight;
-        m_calendar->m_settings.transparentBack = keyOn;
-        m_calendar->m_settings.startX = 100;
-        m_calendar->m_settings.startY = 60;
-        m_calendar->m_settings.weekStartsOnSunday = 0;
+        m_calendar = std::make_unique<CComposer>(nullptr);
+        settings::CalendarSettings calendar;
+        calendar.enabled = enabled;
+        calendar.fontName = L"Tahoma";
+        calendar.textSize = 24;
+        calendar.textColor = RGB(0, 128, 0);
+        calendar.backColor = kBack;
+        calendar.transparency = weight;
+        calendar.transparentBack = keyOn;
+        calendar.startX = 100;
+        calendar.startY = 60;
+        calendar.weekStartsOnSunday = 0;
+        m_calendar->SetSettings(calendar);
         m_calendar->PrepareCanvas();
         m_calendar->ComposePicture(path, 2, 0, 0, 0, 1, 1);
         m_calendar->FinishWallpaper();
@@ -162,7 +172,7 @@ protected:
 
     static constexpr COLORREF kPicture = RGB(220, 20, 30);
     static constexpr COLORREF kBack = RGB(250, 240, 200);
-    std::unique_ptr<CCalendar> m_calendar;
+    std::unique_ptr<CComposer> m_calendar;
 };
 
 TEST_F(CalendarOnCanvasTest, BlendArithmeticPerChannel)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestPictures.h"
-#include "calendar/Calendar.h"
+#include "wallpaper/Composer.h"
 
 using testpictures::BmpFile;
 
@@ -30,8 +30,10 @@ protected:
     void SetUp() override
     {
         testpictures::StartPlatformLibraries();
-        m_calendar = std::make_unique<CCalendar>(nullptr);
-        m_calendar->m_settings.enabled = 0;
+        m_calendar = std::make_unique<CComposer>(nullptr);
+        settings::CalendarSettings calendar;
+        calendar.enabled = 0;
+        m_calendar->SetSettings(calendar);
         m_desktop = GetSysColor(COLOR_BACKGROUND);
     }
 
@@ -48,7 +50,7 @@ protected:
         m_calendar->PrepareCanvas();
         EXPECT_GE(m_calendar->MonitorCount(), 1u);
         RECT monitor{};
-        m_calendar->m_monitors[0]->GetMonitorRect(monitor);
+        monitor = m_calendar->MonitorRect(0);
         m_monitor = monitor;
         for (int c = 0; c < columns; ++c) {
             for (int r = 0; r < rows; ++r) {
@@ -57,7 +59,7 @@ protected:
             }
         }
         m_calendar->FinishWallpaper();
-        EXPECT_EQ(m_calendar->m_hCanvas, nullptr) << "the canvas is released";
+        EXPECT_EQ(m_calendar->HasCanvas(), false) << "the canvas is released";
         EXPECT_EQ(m_calendar->MonitorCount(), 0u) << "the monitors are freed";
         return testpictures::ReadBmp(m_calendar->WallpaperFile());
     }
@@ -83,7 +85,7 @@ protected:
         }
     }
 
-    std::unique_ptr<CCalendar> m_calendar;
+    std::unique_ptr<CComposer> m_calendar;
     COLORREF m_desktop = 0;
     RECT m_monitor{};
 };
@@ -226,7 +228,7 @@ TEST_F(ComposerTest, WallpaperFileLayout)
 TEST_F(ComposerTest, ComposingWithoutACanvasDoesNothing)
 {
     m_calendar->ComposePicture(Picture(L"x.bmp", 4, 4, kRed), 2, 0, 0, 0, 1, 1);
-    EXPECT_EQ(m_calendar->m_hCanvas, nullptr);
+    EXPECT_EQ(m_calendar->HasCanvas(), false);
 }
 
 } // namespace

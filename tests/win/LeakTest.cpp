@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestPictures.h"
+#include "app/TrayIcon.h"
 #include "platform/Registry.h"
 #include "settings/ConfigKeys.h"
 #include "platform/TextConvert.h"
@@ -280,7 +281,8 @@ private:
 // The program's own configuration key is left alone: the current image lives in the queue here.
 class Applier {
 public:
-    // The composer belongs to a window, as the main dialog's does: its tray icon needs one.
+    // The composer belongs to a window, as the main dialog's does, and so does the tray icon that
+    // every application of the dialog refreshes.
     explicit Applier(const std::vector<QueueEntry>& queue)
         : m_owner(CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"LeakTest", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr))
@@ -295,19 +297,20 @@ public:
         m_service.SetOwner(m_owner);
         // Wine hides its tray window when the last icon goes, and without a window manager every
         // hide waits two seconds; an icon of the test's own keeps the window up, so that the
-        // calendar's delete-and-add of its day icon costs what it costs on Windows.
+        // tray icon's delete-and-add of its day icon costs what it costs on Windows.
         m_resident.cbSize = sizeof(m_resident);
         m_resident.hWnd = m_owner;
         m_resident.uID = kResidentIconId;
         m_resident.uFlags = NIF_ICON;
         m_resident.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        if (m_owner)
+        if (m_owner) {
             Shell_NotifyIconW(NIM_ADD, &m_resident);
+            m_tray.Add(m_owner, LoadIconW(nullptr, IDI_APPLICATION));
+        }
     }
     ~Applier()
     {
-        if (m_service.Composer().m_trayData.cbSize != 0)
-            Shell_NotifyIconW(NIM_DELETE, &m_service.Composer().m_trayData);
+        m_tray.Remove();
         m_service.SetOwner(nullptr);
         if (m_owner) {
             Shell_NotifyIconW(NIM_DELETE, &m_resident);
@@ -331,6 +334,7 @@ public:
             m_service.Apply(m_settings, m_queue, wallpaper::kSequential, 0, random);
         if (application.first)
             m_queue.SetCurrent(*application.first);
+        m_tray.ShowDay();
         const size_t cells = static_cast<size_t>(kGrid * kGrid);
         m_firstMonitorPicks.assign(application.picks.begin(),
                                    application.picks.begin() + static_cast<std::ptrdiff_t>(
@@ -344,6 +348,7 @@ private:
     settings::Settings m_settings;
     wallpaper::Queue m_queue;
     wallpaper::CWallpaperService m_service;
+    CTrayIcon m_tray;
     std::vector<int> m_firstMonitorPicks;
 };
 

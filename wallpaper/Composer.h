@@ -1,14 +1,16 @@
-// CCalendar: the calendar settings, the canvas of the wallpaper being composed with its monitor
-// list, and the record of the day-of-month tray icon.
+// CComposer: one composition of the wallpaper at a time: the canvas over the virtual screen with
+// its monitor list, a picture per cell, the calendar overlay, the file. Every handle is owned.
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
 #include "platform/Object.h"
 #include "settings/Settings.h"
 #include "wallpaper/picture/CanvasPictures.h"
@@ -26,19 +28,12 @@ public:
     HMONITOR m_hMonitor = nullptr;
 };
 
-// Process-wide labels of the month sheet: display order for the days, January first for the months.
-extern wchar_t g_dayAbbrevs[7][4];
-extern wchar_t g_monthNames[12][20];
-
-// Fills the name tables from strings 176 and 177 for the week start given.
-void LoadCalendarNames(BOOL weekStartsOnSunday);
-
-class CCalendar {
+class CComposer {
 public:
-    explicit CCalendar(HWND owner);
-    ~CCalendar();
-    CCalendar(const CCalendar&) = delete;
-    CCalendar& operator=(const CCalendar&) = delete;
+    explicit CComposer(HWND owner);
+    ~CComposer();
+    CComposer(const CComposer&) = delete;
+    CComposer& operator=(const CComposer&) = delete;
 
     void SetOwner(HWND owner) { m_hOwner = owner; }
     // The calendar of the compositions that follow.
@@ -54,29 +49,34 @@ public:
     HBITMAP LoadPictureFile(const std::wstring& path, int& width, int& height);
     static bool WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path);
 
-    // Rebuilds the day icon and the date tooltip of the tray icon.
-    void UpdateDayIcon();
-
     // The monitors of the composition in progress (empty between compositions).
     size_t MonitorCount() const { return m_monitors.size(); }
+    // The full rectangle of one of them in virtual-screen coordinates.
+    RECT MonitorRect(size_t monitor) const
+    {
+        RECT rect{};
+        m_monitors.at(monitor)->GetMonitorRect(rect);
+        return rect;
+    }
+    // Between PrepareCanvas and FinishWallpaper, when the canvas could be made.
+    bool HasCanvas() const { return static_cast<bool>(m_canvas); }
     // The file the last FinishWallpaper wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_wallpaperFile; }
 
+private:
+    void ReleaseCanvas();
+    HDC WindowDC() const { return m_windowDC ? m_windowDC->Get() : nullptr; }
+
     HWND m_hOwner;
-    NOTIFYICONDATAW m_trayData{};
-    HICON m_hDayIcon = nullptr;
-    HBITMAP m_hCanvas = nullptr;
     settings::CalendarSettings m_settings;
     int32_t m_canvasWidth = 0;
     int32_t m_canvasHeight = 0;
-    HDC m_hCanvasDC = nullptr;
-    HDC m_hWindowDC = nullptr;
-    std::vector<CMonitor*> m_monitors;
+    // Released in the reverse order: the DC holding the canvas, the canvas, the window's DC.
+    std::optional<platform::WindowDC> m_windowDC;
+    platform::UniqueBitmap m_canvas;
+    platform::UniqueMemoryDC m_canvasDC;
+    std::vector<std::unique_ptr<CMonitor>> m_monitors;
     picture::CanvasPictures m_pictures; // the cells noted since PrepareCanvas
-
-private:
-    void ReleaseCanvas();
-    void DeleteMonitors();
 
     std::wstring m_wallpaperFile;
 };
