@@ -258,12 +258,16 @@ protected:
     }
 
     // A returning user with the update check on, the server setting at `site`; the program
-    // starts without a switch, as at log-on.
-    testing::AssertionResult Start(const std::string& site)
+    // starts without a switch, as at log-on. With `menuItemsOn` one of Menuvane's items is on, so
+    // the program takes the hooks.
+    testing::AssertionResult Start(const std::string& site, bool menuItemsOn = false)
     {
-        auto seeded = profile::Seed({{L"RunAtStartup", profile::Value::Dword(1)},
-                                     {L"Update", profile::Value::Dword(1)},
-                                     {L"UpdateServer", profile::Value::String(SiteUrl(site))}});
+        profile::Entries entries = {{L"RunAtStartup", profile::Value::Dword(1)},
+                                    {L"Update", profile::Value::Dword(1)},
+                                    {L"UpdateServer", profile::Value::String(SiteUrl(site))}};
+        if (menuItemsOn)
+            entries.emplace_back(L"DisplayVisible", profile::Value::Dword(1));
+        auto seeded = profile::Seed(entries);
         if (!seeded)
             return seeded;
         return app.Start(L"", ProgramFile());
@@ -658,7 +662,7 @@ protected:
 
 TEST_F(HookFileUpdate, IsReplacedAfterTheHooksAreReleasedAndTheNewProgramTakesThem)
 {
-    ASSERT_TRUE(Start("hooks"));
+    ASSERT_TRUE(Start("hooks", true));
     const DWORD oldPid = app.Pid();
     ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait)) << "the old program took no hooks";
     ASSERT_TRUE(Answer(IDYES));
@@ -686,7 +690,7 @@ TEST_F(HookFileUpdate, FailedMoveBringsTheOldHookFileBackAndTakesTheHooksAgain)
     // The program's backup place is taken: the hook file is replaced, then the program is not.
     ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
     std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
-    ASSERT_TRUE(Start("hooks"));
+    ASSERT_TRUE(Start("hooks", true));
     ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait));
     ASSERT_TRUE(Answer(IDYES));
     MessageBoxWindow box;
@@ -707,7 +711,7 @@ TEST_F(HookFileUpdate, FailedMoveBringsTheOldHookFileBackAndTakesTheHooksAgain)
 
 TEST_F(HookFileUpdate, OlderHookFileRefusesThePackageAndKeepsTheHooks)
 {
-    ASSERT_TRUE(Start("hooks-older"));
+    ASSERT_TRUE(Start("hooks-older", true));
     ASSERT_TRUE(Answer(IDYES));
     MessageBoxWindow box;
     EXPECT_EQ(Utf8(Outcome(box)), Utf8(kNoUpdate));
