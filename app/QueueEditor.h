@@ -37,6 +37,8 @@ public:
     void SetUpFolderTree();
     void OpenTreeAlongPath(const std::wstring& path);
     // Deletes the tree leaf by leaf before the window goes; folder items carry no record to free.
+    // The selection the tree moves on as items go is no browsing: it lists no folder and leaves
+    // the folder last browsed as it was.
     void EmptyFolderTree();
 
     // The folder's pictures and the queue as stored, the editor's state as at a fresh start.
@@ -87,6 +89,7 @@ private:
     std::function<void()> m_edited;
     HWND m_dialog = nullptr;
     bool m_activeDesktop = false;
+    bool m_emptyingTree = false;
     platform::UniqueImageList m_treeImages;
 
     platform::CWnd m_folderList;

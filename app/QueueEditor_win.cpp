@@ -389,7 +389,8 @@ bool CQueueEditor::OnNotify(const NMHDR& header, LRESULT& result)
         return true;
     }
     if (header.code == TVN_SELCHANGEDW) {
-        OnTreeSelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
+        if (!m_emptyingTree)
+            OnTreeSelChanged(reinterpret_cast<const NMTREEVIEWW&>(header));
         result = 0;
         return true;
     }
@@ -401,6 +402,10 @@ void CQueueEditor::EmptyFolderTree()
     HWND tree = m_folderTree.GetSafeHwnd();
     if (!tree)
         return;
+    m_emptyingTree = true;
+    // The window is going: a tree still shown would redraw itself and its scroll bar after
+    // every item it loses.
+    ShowWindow(tree, SW_HIDE);
     HTREEITEM item = TreeView_GetRoot(tree);
     while (item) {
         while (HTREEITEM child = TreeView_GetChild(tree, item))
@@ -413,4 +418,5 @@ void CQueueEditor::EmptyFolderTree()
         TreeView_DeleteItem(tree, item);
         item = next;
     }
+    m_emptyingTree = false;
 }
