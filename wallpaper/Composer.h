@@ -45,8 +45,7 @@ public:
                         int rows);
     void FinishWallpaper();
 
-    // The picture's bitmap, owned by the caller, and its size in HIMETRIC; null on any failure.
-    HBITMAP LoadPictureFile(const std::wstring& path, int& width, int& height);
+    // The bitmap as a BMP file, written beside the old one and moved over it.
     static bool WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path);
 
     // The monitors of the composition in progress (empty between compositions).

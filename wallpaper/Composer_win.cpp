@@ -1,10 +1,5 @@
 // Composition of the virtual-screen canvas: the monitor list, the canvas and its release, one
-// picture per cell, the picture loader and the BMP writer.
-#include <objbase.h>
-#include <ocidl.h>
-#include <olectl.h>
-#include <gdiplus.h>
-
+// picture per cell, and the BMP writer.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -16,12 +11,7 @@
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/Composer.h"
 
-using platform::ComPtr;
-using platform::SelectGuard;
-using platform::UniqueBitmap;
 using platform::UniqueBrush;
-using platform::UniqueFile;
-using platform::UniqueMemoryDC;
 
 void CMonitor::GetMonitorRect(RECT& rect) const
 {
@@ -60,71 +50,67 @@ void FillWithDesktopColour(HDC dc, int width, int height)
     FillRect(dc, &all, brush.Get());
 }
 
-// The whole file in one movable memory block, owned by a stream that frees it on release.
-ComPtr<IStream> ReadFileIntoStream(const std::wstring& path)
+// The canvas: a DIB section at the display's depth where the wallpaper file can carry it (16, 24
+// or 32 bits), else 32 bits; bottom-up, so that its rows are already in the file's order.
+HBITMAP CreateCanvasBitmap(HDC reference, int width, int height)
 {
-    ComPtr<IStream> stream;
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return stream;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF)
-        return stream;
-    const DWORD bytes = static_cast<DWORD>(size.QuadPart);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!block)
-        return stream;
-    void* data = GlobalLock(block);
-    DWORD read = 0;
-    const bool complete = data && ReadFile(file.Get(), data, bytes, &read, nullptr) && read == bytes;
-    if (data)
-        GlobalUnlock(block);
-    if (!complete || FAILED(CreateStreamOnHGlobal(block, TRUE, stream.Put()))) {
-        GlobalFree(block);
-        stream.Reset();
+    const int depth = GetDeviceCaps(reference, BITSPIXEL) * GetDeviceCaps(reference, PLANES);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The rows of a bitmap as the file stores them, bottom row first, with the info header that
+// describes them: straight from a bottom-up DIB section's bits, else fetched through GetDIBits
+// (asking for 32 bits where the bitmap's own format would need a colour table).
+struct FileRows {
+    BITMAPINFOHEADER header{};
+    const uint8_t* bits = nullptr;
+    std::vector<uint8_t> fetched;
+};
+
+bool ReadFileRows(HDC dc, HBITMAP bitmap, FileRows& rows)
+{
+    DIBSECTION section{};
+    if (GetObjectW(bitmap, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits &&
+        section.dsBmih.biHeight > 0 && section.dsBmih.biCompression == BI_RGB &&
+        (section.dsBmih.biBitCount == 16 || section.dsBmih.biBitCount == 24 || section.dsBmih.biBitCount == 32)) {
+        // Drawing into the section may still be queued.
+        GdiFlush();
+        rows.header = section.dsBmih;
+        rows.header.biSizeImage = wallpaper::BmpRowSize(rows.header.biWidth, rows.header.biBitCount) *
+                                  static_cast<uint32_t>(rows.header.biHeight);
+        rows.header.biXPelsPerMeter = rows.header.biYPelsPerMeter = 0;
+        rows.header.biClrUsed = rows.header.biClrImportant = 0;
+        rows.bits = static_cast<const uint8_t*>(section.dsBm.bmBits);
+        return true;
     }
-    return stream;
-}
-
-HBITMAP DecodeWithOle(IStream* stream, LONG bytes, int& width, int& height)
-{
-    ComPtr<IPicture> picture;
-    if (FAILED(OleLoadPicture(stream, bytes, FALSE, IID_IPicture, picture.PutVoid())) || !picture)
-        return nullptr;
-    OLE_HANDLE handle = 0;
-    if (FAILED(picture->get_Handle(&handle)) || !handle)
-        return nullptr;
-    OLE_XSIZE_HIMETRIC w = 0;
-    OLE_YSIZE_HIMETRIC h = 0;
-    width = 0;
-    height = 0;
-    picture->get_Width(&w);
-    picture->get_Height(&h);
-    width = w;
-    height = h;
-    HANDLE copy = CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0);
-    return static_cast<HBITMAP>(copy);
-}
-
-// GDI+ reads what the OLE loader refuses (PNG among others); its size goes out in HIMETRIC at
-// the display's resolution, so that the caller's conversion gives the pixels back.
-HBITMAP DecodeWithGdiPlus(IStream* stream, HDC reference, int& width, int& height)
-{
-    LARGE_INTEGER start{};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromStream(stream));
-    if (!image || image->GetLastStatus() != Gdiplus::Ok)
-        return nullptr;
-    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
-    HBITMAP bitmap = nullptr;
-    if (image->GetHBITMAP(Gdiplus::Color(GetRValue(desktop), GetGValue(desktop), GetBValue(desktop)), &bitmap) !=
-            Gdiplus::Ok ||
-        !bitmap)
-        return nullptr;
-    width = MulDiv(static_cast<int>(image->GetWidth()), 2540, GetDeviceCaps(reference, LOGPIXELSX));
-    height = MulDiv(static_cast<int>(image->GetHeight()), 2540, GetDeviceCaps(reference, LOGPIXELSY));
-    return bitmap;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    if (!GetDIBits(dc, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS))
+        return false;
+    if (info.bmiHeader.biBitCount != 16 && info.bmiHeader.biBitCount != 24)
+        info.bmiHeader.biBitCount = 32;
+    // The format query may ask for masks; the file carries plain RGB without any.
+    info.bmiHeader.biCompression = BI_RGB;
+    const LONG height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biSizeImage =
+        wallpaper::BmpRowSize(info.bmiHeader.biWidth, info.bmiHeader.biBitCount) * static_cast<uint32_t>(height);
+    info.bmiHeader.biClrUsed = info.bmiHeader.biClrImportant = 0;
+    rows.fetched.resize(info.bmiHeader.biSizeImage);
+    if (rows.fetched.empty() ||
+        !GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), rows.fetched.data(), &info, DIB_RGB_COLORS))
+        return false;
+    rows.header = info.bmiHeader;
+    rows.bits = rows.fetched.data();
+    return true;
 }
 
 } // namespace
@@ -169,7 +155,7 @@ void CComposer::PrepareCanvas()
     m_monitors.resize(slots.next);
 
     m_canvasDC.Reset(CreateCompatibleDC(WindowDC()));
-    m_canvas.Reset(CreateCompatibleBitmap(WindowDC(), m_canvasWidth, m_canvasHeight));
+    m_canvas.Reset(CreateCanvasBitmap(WindowDC(), m_canvasWidth, m_canvasHeight));
     if (!m_canvasDC || !m_canvas) {
         ReleaseCanvas();
         return;
@@ -200,21 +186,6 @@ void CComposer::ComposePicture(const std::wstring& path, int style, int monitor,
     m_pictures.Add(path, style, cw, ch, wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight));
 }
 
-HBITMAP CComposer::LoadPictureFile(const std::wstring& path, int& width, int& height)
-{
-    ComPtr<IStream> stream = ReadFileIntoStream(path);
-    if (!stream)
-        return nullptr;
-    STATSTG stat{};
-    const LONG bytes = SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME)) ? static_cast<LONG>(stat.cbSize.QuadPart) : 0;
-    if (HBITMAP bitmap = DecodeWithOle(stream.Get(), bytes, width, height))
-        return bitmap;
-    if (WindowDC())
-        return DecodeWithGdiPlus(stream.Get(), WindowDC(), width, height);
-    platform::WindowDC screen(nullptr);
-    return DecodeWithGdiPlus(stream.Get(), screen.Get(), width, height);
-}
-
 bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
 {
     // Written beside the old file and moved over it: a failure keeps the previous wallpaper.
@@ -227,24 +198,13 @@ bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path
         DeleteFileW(temporary.c_str());
         return false;
     };
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biBitCount = 0;
-    if (!GetDIBits(dc, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS))
+    FileRows rows;
+    if (!ReadFileRows(dc, bitmap, rows))
         return discard();
-    // The format query may ask for masks; the file carries plain RGB without any.
-    info.bmiHeader.biCompression = BI_RGB;
-    const LONG height = info.bmiHeader.biHeight < 0 ? -info.bmiHeader.biHeight : info.bmiHeader.biHeight;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biSizeImage = wallpaper::BmpRowSize(info.bmiHeader.biWidth, info.bmiHeader.biBitCount) *
-                                 static_cast<uint32_t>(height);
-    const auto header = wallpaper::BmpFileHeader(info.bmiHeader.biSizeImage);
-    std::vector<uint8_t> pixels(info.bmiHeader.biSizeImage);
-    if (pixels.empty() || !GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS))
-        return discard();
+    const auto header = wallpaper::BmpFileHeader(rows.header.biSizeImage);
     const bool written = fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
-                         fwrite(&info.bmiHeader, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
-                         fwrite(pixels.data(), 1, pixels.size(), file.get()) == pixels.size();
+                         fwrite(&rows.header, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
+                         fwrite(rows.bits, 1, rows.header.biSizeImage, file.get()) == rows.header.biSizeImage;
     if (!written || fclose(file.release()) != 0)
         return discard();
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
