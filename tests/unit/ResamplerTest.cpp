@@ -243,29 +243,29 @@ TEST(BoxResampler, WeightsOfEveryTargetPixelAddUpExactly)
     const Size axes[] = {{1, 1}, {1, 7}, {7, 1}, {1632, 1920}, {1224, 1080}, {2000, 1920}, {8000, 1920},
                          {30000, 7}, {3, 2}, {400000, 3}, {65535, 65521}};
     for (const Size& axis : axes) {
-        for (bool pairs : {false, true}) {
-            SCOPED_TRACE(std::to_string(axis.width) + " to " + std::to_string(axis.height) + (pairs ? ", in pairs" : ""));
-            const auto made = BoxResampler::MakeAxis(axis.width, axis.height, pairs);
+        for (uint32_t bits : {BoxResampler::kAcrossBits, BoxResampler::kDownBits}) {
+            SCOPED_TRACE(std::to_string(axis.width) + " to " + std::to_string(axis.height) + " in " +
+                         std::to_string(bits) + " bits");
+            const uint32_t one = 1u << bits;
+            const auto made = BoxResampler::MakeAxis(axis.width, axis.height, bits);
             ASSERT_EQ(made.spans.size(), axis.height);
             std::vector<uint32_t> given(axis.width); // each source pixel's weight over all target pixels
             for (uint32_t t = 0; t < axis.height; ++t) {
                 const auto& span = made.spans[t];
                 ASSERT_GE(span.count, 1u) << "at " << t;
                 ASSERT_LE(span.first + span.count, axis.width) << "at " << t;
+                EXPECT_NE(made.weights[span.weights], 0u) << "at " << t;
+                EXPECT_NE(made.weights[span.weights + span.count - 1], 0u) << "at " << t;
                 uint32_t sum = 0;
                 for (uint32_t k = 0; k < span.count; ++k) {
-                    const int16_t w = made.weights[span.weights + k];
-                    ASSERT_GE(w, 0) << "at " << t;
-                    sum += static_cast<uint32_t>(w);
-                    given[span.first + k] += static_cast<uint32_t>(w);
+                    sum += made.weights[span.weights + k];
+                    given[span.first + k] += made.weights[span.weights + k];
                 }
-                EXPECT_EQ(sum, BoxResampler::kOne) << "at " << t;
-                if (pairs && span.count < axis.width)
-                    EXPECT_EQ(span.count % 2, 0u) << "at " << t;
+                EXPECT_EQ(sum, one) << "at " << t;
             }
             // Each source pixel covers target / source of a target pixel; rounding its two edges
             // moves that by less than one unit.
-            const double share = static_cast<double>(axis.height) * BoxResampler::kOne / axis.width;
+            const double share = static_cast<double>(axis.height) * one / axis.width;
             for (uint32_t i = 0; i < axis.width; ++i)
                 ASSERT_LT(std::fabs(given[i] - share), 1.0) << "source pixel " << i;
         }

@@ -30,18 +30,16 @@ public:
     // a row only partly covered keeps the weight it got, so it fades into what is behind.
     Pixels Finish();
 
-    // Weights are fixed-point fractions of one target pixel, kOne for the whole of it; those of
-    // one target pixel add up to exactly kOne. 14 bits keep the error of rounding the source
-    // edges far below a level even for extreme ratios, and a weight still fits the signed 16
-    // bits that the vector multiply-add takes.
-    static constexpr uint32_t kWeightBits = 14;
-    static constexpr uint32_t kOne = 1u << kWeightBits;
-    // A row resampled across holds each channel with this many bits below the level: 255 of
-    // them still fit a signed 16-bit lane.
-    static constexpr uint32_t kLineBits = 7;
+    // Weights are fixed-point fractions of one target pixel, 1 << bits for the whole of it;
+    // those of one target pixel add up to exactly that. Down the rows a weight is a 16-bit
+    // fraction (the whole, 1 << 16, only ever stands alone), across a 15-bit one: both keep the
+    // error of rounding the source edges far below a level even for extreme ratios.
+    static constexpr uint32_t kDownBits = 16;
+    static constexpr uint32_t kAcrossBits = 15;
 
     // The source pixels one target pixel covers along one axis: `count` of them from `first`,
-    // their weights at `weights` in the axis' weight table.
+    // their weights at `weights` in the axis' weight table. The first and last weights are never
+    // zero; one in between may be, for a source pixel too thin to count.
     struct Span {
         uint32_t first;
         uint32_t count;
@@ -49,11 +47,18 @@ public:
     };
     struct Axis {
         std::vector<Span> spans; // one per target index
-        std::vector<int16_t> weights;
+        std::vector<uint32_t> weights;
     };
-    // `pairs` pads odd spans with a zero weight where the source allows, so that the vector
-    // code reads source pixels two at a time.
-    static Axis MakeAxis(uint32_t source, uint32_t target, bool pairs);
+    static Axis MakeAxis(uint32_t source, uint32_t target, uint32_t bits);
+
+    // A target pixel across as the vector code reads it: its source pixels two at a time from
+    // `first`, `pairs` times, each pair with its 8 weights (4 for each pixel) at `weights` in
+    // the table of windows' weights; an odd span ends in a zero weight.
+    struct Window {
+        uint32_t first;
+        uint32_t pairs;
+        uint32_t weights;
+    };
 
     // The arithmetic of the passes, one implementation per instruction set.
     struct Kernels;
@@ -62,27 +67,34 @@ private:
     uint32_t LastSource(uint32_t targetRow) const;
     void CompleteRowsEndingBefore(uint32_t sourceRow);
     void CompleteRow(uint32_t targetRow);
-    void BlendFromLines(uint32_t targetRow);
-    void SettleAccumulator(uint32_t targetRow);
-    void Accumulate(uint32_t sourceRow, const uint16_t* line);
+    bool LineFromKeptRows(uint32_t targetRow);
+    bool LineFromSums(uint32_t targetRow);
+    void Accumulate(uint32_t sourceRow, const uint32_t* pixels);
 
     Size m_target;
     Size m_source;
     const Kernels* m_kernels;
     Axis m_columns;
     Axis m_rows;
-    // Source rows resampled across, 4 channels a pixel. When no target row takes more than a few
-    // source rows, the last few are kept in a ring and each target row is blended from them at
-    // once; beyond that (steep reductions) each row goes into the sums of the two target rows
-    // it can touch, which stay open until their last source row.
+    std::vector<Window> m_windows;
+    std::vector<uint16_t> m_windowWeights;
+    bool m_shortColumns = false; // no target pixel takes more than a few source pixels across
+    bool m_onePair = false;      // nor more than two
+    // Down first, on the source's own pixels: when no target row takes more than a few source
+    // rows, the last few are kept in a ring and each target row is made from them at once; beyond
+    // that (steep reductions) each row goes into the sums of the two target rows it can touch,
+    // which stay open until their last source row. Then the one line across.
     bool m_ring = false;
-    std::vector<uint16_t> m_lines;
-    std::vector<uint32_t> m_lineRow; // per ring slot, the source row it holds
+    std::vector<uint32_t> m_kept;
+    std::vector<uint32_t> m_keptRow; // per ring slot, the source row it holds
     std::vector<int32_t> m_sums;     // two rows of sums, for target rows of either parity
     uint32_t m_sumRow[2] = {};       // the target row each holds, or kNone
+    std::vector<uint16_t> m_line;    // a target row down, at the source's width (and a pixel more)
+    std::vector<uint32_t> m_row;     // a target row done, before it joins the output
+    uint32_t m_rowHolds = 0;         // the target row m_row holds, or kNone
     uint32_t m_nextTarget = 0;       // target rows before it are done
     uint32_t m_nextSource = 0;       // rows before it were delivered or skipped
-    Pixels m_out;
+    Pixels m_out;                    // the rows done so far
 };
 
 // The whole picture resampled in one call (tests, previews).
