@@ -24,7 +24,7 @@ struct SizeCase {
 };
 
 // Reductions by non-integer factors, enlargements, 1:1, single rows and columns, ratios steep
-// enough to take the open-sums path down (more than eight source rows a target row), extremes.
+// enough for the exact sums (more than eight source pixels or rows to a target one), extremes.
 const SizeCase kSizes[] = {
     {"down 97x61 to 40x29", {97, 61}, {40, 29}},
     {"down 300x200 to 123x77", {300, 200}, {123, 77}},
@@ -101,7 +101,7 @@ std::vector<std::array<double, 4>> AreaAverage(const Pixels& source, Size target
     return out;
 }
 
-TEST(BoxResampler, EveryPixelIsWithinOneLevelOfTheAreaAverage)
+TEST(BoxResampler, EveryPixelIsTheAreaAverageRounded)
 {
     for (const SizeCase& size : kSizes) {
         const Pixels source = Noise(size.source, 7);
@@ -121,7 +121,11 @@ TEST(BoxResampler, EveryPixelIsWithinOneLevelOfTheAreaAverage)
                     }
                 }
             }
-            EXPECT_LE(worst, 1.0) << "at pixel " << worstAt % size.target.width << "," << worstAt / size.target.width;
+            // The mean rounded to the level, give or take what the fixed-point sums lose: less than
+            // 1/128 level a source pixel across and 1/256 a source row down, at most eight of each
+            // (longer spans sum exactly). So within a level, and closer than that.
+            EXPECT_LE(worst, 0.5 + 0.1) << "at pixel " << worstAt % size.target.width << ","
+                                        << worstAt / size.target.width;
         }
     }
 }
