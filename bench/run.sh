@@ -116,12 +116,14 @@ if [ "${1:-}" = "--inside" ]; then
     ours_file=$(tr -d '\r' <"$out/apply-2.txt" | sed -n 's/^file //p')
     cp "$(winepath -u "$ours_file" 2>/dev/null)" "$out/quillon.bmp" 2>/dev/null || true
     timeout 300 wine build/win/bin/quillon_bench_blend.exe 2>&1 | tr -d '\r' >"$out/blend-win32.txt"
+    timeout 600 wine build/win/bin/quillon_bench_resample.exe 2>&1 | tr -d '\r' >"$out/resample-win32.txt"
     exit 0
 fi
 
 # ---- Preparation ---------------------------------------------------------------------------------
 [ -d build/win ] || cmake --preset win >/dev/null
 cmake --build --preset win --target quillon_bench_apply quillon_bench_blend >/dev/null
+cmake --build --preset win --target quillon_bench_resample >/dev/null
 
 mkdir -p "$photos_dir"
 # Eight photo-like pictures, 1600 x 1200 up to 4000 x 3000, from fixed seeds: made once, in parallel.
@@ -150,12 +152,17 @@ pids=()
 native="$out/blend-native"
 g++ -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Werror -I"$root" \
     calendar/BlendBytes.cpp bench/BlendBench.cpp -o "$native"
+# The resampler natively too, beside its previous version.
+native_resample_exe="$out/resample-native"
+g++ -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Werror -I"$root" \
+    wallpaper/picture/Resampler.cpp bench/ResampleBench.cpp -o "$native_resample_exe"
 
 # ---- Measurement ---------------------------------------------------------------------------------
 echo "bench: $runs applications per round, two rounds, on 1920x1080 + 1280x1024 (Wine, Xephyr)"
 QUILLON_XEPHYR_SCREENS="1920x1080 1280x1024" timeout 1800 scripts/wine-session.sh --xephyr \
     bash "$root/bench/run.sh" --inside "$runs"
 native_blend=$(timeout 300 "$native")
+native_resample=$(timeout 600 "$native_resample_exe")
 
 read -r width height monitors cells <"$out/layout.txt"
 read -r ours_off_median ours_off_best < <(grep 'calendar=0' "$out/ours.txt" | sed 's/.*ms=//' | stats)
@@ -193,3 +200,10 @@ echo "   native x86-64, host g++ -O2:"
 sed 's/^/     /' <<<"$native_blend"
 echo "   i686 as shipped (MinGW -O2, under Wine):"
 sed 's/^/     /' "$out/blend-win32.txt"
+
+echo
+echo "== Box resampler, rows fed one at a time, against its previous version and memcpy of the target (best of several)"
+echo "   native x86-64, host g++ -O2:"
+sed 's/^/     /' <<<"$native_resample"
+echo "   i686 as shipped (MinGW -O2, under Wine):"
+sed 's/^/     /' "$out/resample-win32.txt"
