@@ -27,8 +27,9 @@ namespace {
 
 // Poll every millisecond: the wait on the process handle is the sleep, and wakes at its end.
 constexpr DWORD kPollMs = 1;
-constexpr double kParkTimeoutMs = 120000;
-constexpr double kEndTimeoutMs = 30000;
+// How long a program may take to park (or, in ended mode, to end), and to end once closed.
+constexpr double kRunTimeoutMs = 120000;
+constexpr double kCloseTimeoutMs = 30000;
 
 class Stopwatch {
 public:
@@ -186,7 +187,7 @@ HWND WaitForParkedDialog(const PROCESS_INFORMATION& child, const Stopwatch& cloc
 {
     ParkedSearch search;
     search.processId = child.dwProcessId;
-    while (clock.Ms() < kParkTimeoutMs) {
+    while (clock.Ms() < kRunTimeoutMs) {
         cpuMs = std::max(cpuMs, cpu.Ms(child.dwProcessId));
         EnumWindows(FindParkedDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found)
@@ -242,7 +243,7 @@ int wmain(int argc, wchar_t** argv)
         std::fflush(stdout);
         PostMessageW(dialog, WM_CLOSE, 0, 0);
     }
-    if (!WaitForEnd(child, clock, clock.Ms() + (parked ? kEndTimeoutMs : kParkTimeoutMs), cpu, cpuMs)) {
+    if (!WaitForEnd(child, clock, parked ? clock.Ms() + kCloseTimeoutMs : kRunTimeoutMs, cpu, cpuMs)) {
         std::fprintf(stderr, "the program did not end in time: terminated\n");
         EndChild(process.Get());
         return 1;
