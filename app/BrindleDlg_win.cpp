@@ -79,6 +79,7 @@ BOOL CBrindleDlg::OnInitDialog()
     m_exeDir = platform::ProgramFolder();
     // Hook files that an update renamed aside while programs still mapped them.
     CAutoUpdater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
+    CAutoUpdater::ClearLeftWorkFolders();
 
     m_editor.Attach(m_hWnd, m_wallpaper->HasActiveDesktop());
     m_showDesktop.Attach(m_hWnd, m_showDesktopButton.GetSafeHwnd());

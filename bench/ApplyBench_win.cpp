@@ -1,9 +1,10 @@
 // Times whole wallpaper applications over the session's monitors: a 2 x 2 grid of photos on each,
 // calendar on and off, the file written; prints one line per application for bench/run.sh.
 //
-//   quillon_bench_apply.exe RUNS PHOTO...
-//   quillon_bench_apply.exe layout          the canvas and cell lines only
+//   quillon_bench_apply.exe [--grid N] RUNS PHOTO...
+//   quillon_bench_apply.exe [--grid N] layout          the canvas and cell lines only
 //
+// --grid N makes the grid N x N on each monitor instead of 2 x 2 (1 for a photo per monitor).
 // Every cell gets the next photo of the list, stretched (placement 2), as "next in order" picks
 // them. Output lines: "canvas W H monitors N", then "apply calendar=0|1 ms=..." per run.
 #include <windows.h>
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kGrid = 2;
+constexpr int kDefaultGrid = 2;
 
 // The window the canvas is made compatible with, as the main dialog is for the program.
 class Owner {
@@ -77,7 +78,7 @@ BOOL CALLBACK CollectMonitor(HMONITOR handle, HDC, LPRECT, LPARAM out)
 
 // The cells in compose order (monitors as the system lists them, as many as it announces), for
 // the comparison to build the same picture.
-void PrintLayout()
+void PrintLayout(int grid)
 {
     std::vector<RECT> monitors;
     EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
@@ -85,10 +86,10 @@ void PrintLayout()
     std::printf("canvas %d %d monitors %u\n", GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
                 static_cast<unsigned>(monitors.size()));
     for (const RECT& monitor : monitors) {
-        for (int c = 0; c < kGrid; ++c) {
-            for (int r = 0; r < kGrid; ++r) {
+        for (int c = 0; c < grid; ++c) {
+            for (int r = 0; r < grid; ++r) {
                 const platform::Rect cell = wallpaper::CellRect(
-                    {monitor.left, monitor.top, monitor.right, monitor.bottom}, c, r, kGrid, kGrid);
+                    {monitor.left, monitor.top, monitor.right, monitor.bottom}, c, r, grid, grid);
                 std::printf("cell %d %d %d %d\n", cell.left, cell.top, cell.Width(), cell.Height());
             }
         }
@@ -99,13 +100,19 @@ void PrintLayout()
 
 int wmain(int argc, wchar_t** argv)
 {
-    const bool layoutOnly = argc == 2 && std::wcscmp(argv[1], L"layout") == 0;
-    if (argc < 3 && !layoutOnly) {
-        std::fprintf(stderr, "usage: quillon_bench_apply RUNS PHOTO... | layout\n");
+    int grid = kDefaultGrid;
+    int first = 1; // the first argument after the option
+    if (argc >= 3 && std::wcscmp(argv[1], L"--grid") == 0) {
+        grid = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
+        first = 3;
+    }
+    const bool layoutOnly = argc == first + 1 && std::wcscmp(argv[first], L"layout") == 0;
+    if ((argc < first + 2 && !layoutOnly) || grid < settings::kMinGridCells || grid > settings::kMaxGridCells) {
+        std::fprintf(stderr, "usage: quillon_bench_apply [--grid N] RUNS PHOTO... | [--grid N] layout\n");
         return 2;
     }
-    const int runs = layoutOnly ? 0 : std::max(1, static_cast<int>(std::wcstol(argv[1], nullptr, 10)));
-    std::vector<std::wstring> photos(argv + std::min(argc, 2), argv + argc);
+    const int runs = layoutOnly ? 0 : std::max(1, static_cast<int>(std::wcstol(argv[first], nullptr, 10)));
+    std::vector<std::wstring> photos(argv + std::min(argc, first + 1), argv + argc);
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Gdiplus::GdiplusStartupInput input;
@@ -117,10 +124,10 @@ int wmain(int argc, wchar_t** argv)
         wallpaper::CWallpaperService service;
         service.SetOwner(owner.Get());
         settings::Settings shown;
-        shown.grid.rows = kGrid;
-        shown.grid.columns = kGrid;
+        shown.grid.rows = grid;
+        shown.grid.columns = grid;
         shown.calendar = settings::LoadCalendar();
-        PrintLayout();
+        PrintLayout(grid);
         // An empty queue leaves the canvas in the desktop colour and still writes the file.
         wallpaper::MsvcrtRandom random;
         service.Compose(shown, wallpaper::Queue(), wallpaper::kSequential, 0, random);

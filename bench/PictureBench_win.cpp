@@ -15,8 +15,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/picture/CanvasPictures.h"
+
+namespace {
+
+// The canvas as the composer makes it: a DIB section at the display's depth where the wallpaper
+// file can carry it (16, 24 or 32 bits), else 32 bits, bottom-up; the same kind of bitmap as the
+// program's, so that the pipeline's drawing costs here what it costs there.
+HBITMAP CreateCanvasBitmap(HDC reference, int width, int height)
+{
+    const int depth = GetDeviceCaps(reference, BITSPIXEL) * GetDeviceCaps(reference, PLANES);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -29,11 +51,15 @@ int wmain(int argc, wchar_t** argv)
     std::vector<std::wstring> photos(argv + 5, argv + argc);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
-    // The canvas as the composer makes it: a bitmap of the screen's format in a memory DC.
-    HDC screen = GetDC(nullptr);
-    HDC canvasDC = CreateCompatibleDC(screen);
-    HBITMAP canvas = CreateCompatibleBitmap(screen, width, height);
-    SelectObject(canvasDC, canvas);
+    // The canvas as the composer makes it, selected into a memory DC.
+    const platform::WindowDC screen(nullptr);
+    const platform::UniqueMemoryDC canvasDC(CreateCompatibleDC(screen.Get()));
+    const platform::UniqueBitmap canvas(CreateCanvasBitmap(screen.Get(), width, height));
+    if (!canvasDC || !canvas) {
+        std::fprintf(stderr, "no %dx%d canvas\n", width, height);
+        return 1;
+    }
+    const platform::SelectGuard selected(canvasDC.Get(), canvas.Get());
 
     const auto start = std::chrono::steady_clock::now();
     picture::CanvasPictures pictures;
@@ -45,7 +71,7 @@ int wmain(int argc, wchar_t** argv)
                          {{cell.left, cell.top}});
         }
     }
-    pictures.DrawAll(canvasDC, RGB(58, 110, 165));
+    pictures.DrawAll(canvasDC.Get(), RGB(58, 110, 165));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     PROCESS_MEMORY_COUNTERS memory{};
@@ -53,8 +79,5 @@ int wmain(int argc, wchar_t** argv)
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
     std::printf("pictures ms=%.1f peak_working_set_mib=%.1f peak_commit_mib=%.1f\n", ms,
                 memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
-    DeleteDC(canvasDC);
-    DeleteObject(canvas);
-    ReleaseDC(nullptr, screen);
     return 0;
 }

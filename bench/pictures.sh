@@ -5,6 +5,9 @@
 # Peak memory rows read the Wine process's VmHWM from /proc while it runs, beside the budget of
 # two canvases + 64 MB.
 #
+# The photo-size rows come again as whole applications (quillon_bench_apply.exe with one cell:
+# settings, canvas, calendar, file), beside the pipeline alone.
+#
 #   bench/pictures.sh                  the rows
 #   bench/pictures.sh OTHER.exe        the photo-size rows also with another build of the
 #                                      benchmark (a copy kept from before a change), side by side
@@ -13,6 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out="$root/build/bench/pictures"
 exe=${exe:-build/win/bin/quillon_bench_pictures.exe}
+apply=build/win/bin/quillon_bench_apply.exe
 
 win() { echo "Z:${1//\//\\}"; }
 run() { # label width height columns rows photo... (best of three)
@@ -26,6 +30,18 @@ run() { # label width height columns rows photo... (best of three)
     done
     printf '   %-36s best %9.1f ms   %s\n' "$label" "$best" "${kept#* ms=* }"
     echo "$best" >"$out/$label.ms"
+}
+# One photo in one cell of the session's monitor as the whole application makes it: the best of
+# three applications after the benchmark's uncounted first one, calendar off and on.
+apply_run() { # label photo
+    local label=$1 lines off on
+    lines=$(timeout 600 wine "$apply" --grid 1 3 "$(win "$out/$2")" | tr -d '\r')
+    grep -q '^canvas 1920 1080 monitors 1$' <<<"$lines" ||
+        echo "   (not the one 1920x1080 monitor these rows are meant for: $(grep '^canvas' <<<"$lines"))"
+    off=$(grep 'calendar=0' <<<"$lines" | sed 's/.*ms=//' | sort -g | head -1)
+    on=$(grep 'calendar=1' <<<"$lines" | sed 's/.*ms=//' | sort -g | head -1)
+    printf '   %-36s best %9.1f ms calendar off, %9.1f ms on\n' "$label" "${off:-0}" "${on:-0}"
+    echo "${off:-0}" >"$out/$label.ms"
 }
 ratio() { awk -v a="$(cat "$out/$1.ms")" -v b="$(cat "$out/$2.ms")" 'BEGIN { printf "%.2f", a / b }'; }
 # The peak resident size (VmHWM) of one run of the benchmark, read from /proc until it ends: the
@@ -63,6 +79,13 @@ if [ "${1:-}" = "--inside" ]; then
     run "12 MP" 1920 1080 1 1 mp12.jpg
     run "48 MP" 1920 1080 1 1 mp48.jpg
     echo "   48 MP / 2 MP: $(ratio "48 MP" "2 MP")"
+    echo "== photo size as the whole application: one cell on the 1920x1080 monitor, after a warm-up"
+    apply_run "2 MP, application" mp2.jpg
+    apply_run "12 MP, application" mp12.jpg
+    apply_run "48 MP, application" mp48.jpg
+    echo "   48 MP / 2 MP: $(ratio "48 MP, application" "2 MP, application") (calendar off)"
+    echo "   application (calendar off) / pipeline alone: $(ratio "2 MP, application" "2 MP") (2 MP)," \
+        "$(ratio "12 MP, application" "12 MP") (12 MP), $(ratio "48 MP, application" "48 MP") (48 MP)"
     if [ -n "${other:-}" ]; then
         echo "== photo size with $other, in the same run"
         exe=$other
@@ -87,7 +110,7 @@ if [ "${1:-}" = "--inside" ]; then
     exit 0
 fi
 
-cmake --build --preset win --target quillon_bench_pictures >/dev/null
+cmake --build --preset win --target quillon_bench_pictures quillon_bench_apply >/dev/null
 mkdir -p "$out"
 make_photo() { [ -s "$out/$1" ] || convert -limit memory 2GiB -limit map 4GiB -limit disk 8GiB -limit area 1GP -seed 7 -size "$2" plasma:fractal -blur 0x1 -quality 90 "$out/$1"; }
 make_photo mp2.jpg 1632x1224

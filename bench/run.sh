@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Benchmarks, each against a reference measured in the same run: one whole wallpaper application
-# of two monitors against ImageMagick composing the same canvas, and the calendar blend against a
-# plain memory copy. Prints the timings and the ratios; asserts nothing about speed.
+# of two monitors against ImageMagick composing the same canvas and against the program before its
+# picture pipeline, and the calendar blend against a plain memory copy. Prints the timings and the
+# ratios; asserts nothing about speed.
 #
 #   bench/run.sh [RUNS]        RUNS applications per round (default 5), two rounds
+#   old=COMMIT bench/run.sh    the earlier program from another commit (old= for none)
 #
 # Needs the Windows tree built (cmake --build --preset win); builds the benchmark targets itself.
 set -euo pipefail
@@ -30,6 +32,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 # ---- Inside the two-monitor Wine session ------------------------------------------------------
 if [ "${1:-}" = "--inside" ]; then
     runs=$2
+    old_exe=${3:-}
     mapfile -t photos < <(ls "$photos_dir"/*.jpg)
     windows_photos=()
     for p in "${photos[@]}"; do windows_photos+=("Z:${p//\//\\}"); done
@@ -44,11 +47,19 @@ if [ "${1:-}" = "--inside" ]; then
     fi
 
     : >"$out/ours.txt"; : >"$out/im.txt"; : >"$out/im1.txt"; : >"$out/startup.txt"
-    : >"$out/imsized.txt"; : >"$out/vips.txt"
+    : >"$out/imsized.txt"; : >"$out/vips.txt"; : >"$out/old.txt"
     for round in 1 2; do
         timeout 600 wine "$apply" "$runs" "${windows_photos[@]}" >"$out/apply-$round.txt" 2>"$out/apply-$round.err" || {
             echo "bench: the application benchmark failed (round $round)" >&2; cat "$out/apply-$round.err" >&2; exit 1; }
         tr -d '\r' <"$out/apply-$round.txt" | grep '^apply' >>"$out/ours.txt"
+        # The program before its picture pipeline, on the same photos, right after ours.
+        if [ -n "$old_exe" ]; then
+            if timeout 900 wine "$old_exe" "$runs" "${windows_photos[@]}" >"$out/old-$round.txt" 2>"$out/old-$round.err"; then
+                tr -d '\r' <"$out/old-$round.txt" | grep '^apply' >>"$out/old.txt"
+            else
+                echo "bench: the benchmark before the picture pipeline failed in round $round (see $out/old-$round.err)" >&2
+            fi
+        fi
 
         # The same canvas from ImageMagick: the desktop colour, every photo stretched onto its cell
         # in the cells' compose order, then a BMP file.
@@ -125,6 +136,36 @@ fi
 cmake --build --preset win --target quillon_bench_apply quillon_bench_blend >/dev/null
 cmake --build --preset win --target quillon_bench_resample >/dev/null
 
+# ---- The program as it was before its picture pipeline -----------------------------------------
+# Its own benchmark of that commit (each cell loaded at full size through OleLoadPicture or GDI+
+# and stretched with HALFTONE), built once in a folder of its own from `git archive` and kept:
+# `old=COMMIT` names another commit, `old=` leaves the row out. 9271062 is the parent of 638917e,
+# which adds the decoders as portable code only: the same program, but 638917e's Windows tree
+# does not configure (its picture folder names two Win32 files that arrive with the next commit).
+old=${old-9271062}
+old_exe=
+build_old_apply() { # commit; prints the benchmark's path, or one line on stderr why there is none
+    local commit tree
+    commit=$(git rev-parse --verify --quiet "$1^{commit}") || {
+        echo "bench: commit $1 is not in this clone (a shallow one?): no row for the program before it" >&2; return 1; }
+    tree="$out/old-${commit:0:12}"
+    if [ ! -x "$tree/build/win/bin/quillon_bench_apply.exe" ]; then
+        if [ ! -e "$tree/.source-complete" ]; then
+            rm -rf "$tree"; mkdir -p "$tree"
+            # The decoders' sources are not in git; they are the same Debian sources as ours.
+            { git archive "$commit" | tar -x -C "$tree" && cp -r third_party "$tree/" && touch "$tree/.source-complete"; } || {
+                echo "bench: the sources of ${commit:0:12} could not be unpacked: no row for it" >&2; return 1; }
+        fi
+        echo "bench: building the benchmark of ${commit:0:12} once in $tree" >&2
+        ( cd "$tree" && cmake --preset win && cmake --build --preset win -j 6 --target quillon_bench_apply ) \
+            >"$tree/build.log" 2>&1 || {
+            echo "bench: the benchmark of ${commit:0:12} did not build (see $tree/build.log): no row for it" >&2
+            return 1; }
+    fi
+    echo "$tree/build/win/bin/quillon_bench_apply.exe"
+}
+if [ -n "$old" ]; then old_exe=$(build_old_apply "$old") || old_exe=; fi
+
 mkdir -p "$photos_dir"
 # Eight photo-like pictures, 1600 x 1200 up to 4000 x 3000, from fixed seeds: made once, in parallel.
 sizes=(1600x1200 2048x1536 2400x1800 2592x1944 3000x2000 3264x2448 3648x2736 4000x3000)
@@ -160,7 +201,7 @@ g++ -O2 -std=c++17 -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Werror -I"$root" \
 # ---- Measurement ---------------------------------------------------------------------------------
 echo "bench: $runs applications per round, two rounds, on 1920x1080 + 1280x1024 (Wine, Xephyr)"
 QUILLON_XEPHYR_SCREENS="1920x1080 1280x1024" timeout 1800 scripts/wine-session.sh --xephyr \
-    bash "$root/bench/run.sh" --inside "$runs"
+    bash "$root/bench/run.sh" --inside "$runs" "$old_exe"
 native_blend=$(timeout 300 "$native")
 native_resample=$(timeout 600 "$native_resample_exe")
 
@@ -172,6 +213,12 @@ read -r im1_median im1_best < <(stats <"$out/im1.txt")
 read -r startup_median _ < <(stats <"$out/startup.txt")
 read -r imsized_median imsized_best < <(stats <"$out/imsized.txt")
 read -r vips_median vips_best < <(stats <"$out/vips.txt")
+old_rows=0
+[ -n "$old_exe" ] && [ -s "$out/old.txt" ] && old_rows=1
+if [ "$old_rows" = 1 ]; then
+    read -r old_off_median old_off_best < <(grep 'calendar=0' "$out/old.txt" | sed 's/.*ms=//' | stats)
+    read -r old_on_median old_on_best < <(grep 'calendar=1' "$out/old.txt" | sed 's/.*ms=//' | stats)
+fi
 
 echo
 echo "== Whole application: canvas ${width}x${height}, $monitors monitors, $cells cells, 8 JPEG photos, all stretched"
@@ -185,6 +232,12 @@ printf '   %-44s median %8.1f ms   best %8.1f ms\n' \
     "ImageMagick, one thread (MAGICK_THREAD_LIMIT=1)" "$im1_median" "$im1_best" \
     "ImageMagick with jpeg:size per cell" "$imsized_median" "$imsized_best" \
     "libvips (vips thumbnail + insert per cell)" "$vips_median" "$vips_best"
+if [ "$old_rows" = 1 ]; then
+    old_name=$(git rev-parse --short "$old^{commit}")
+    printf '   %-44s median %8.1f ms   best %8.1f ms\n' \
+        "Before the pipeline ($old_name), calendar on" "$old_on_median" "$old_on_best" \
+        "Before the pipeline ($old_name), calendar off" "$old_off_median" "$old_off_best"
+fi
 printf '   ImageMagick start-up alone (in its figures): median %.1f ms\n' "$startup_median"
 echo "   ratio ours / ImageMagick (median), calendar on:  $(ratio "$ours_on_median" "$im_median") (all threads)," \
      "$(ratio "$ours_on_median" "$im1_median") (one thread)"
@@ -193,6 +246,12 @@ echo "   ratio ours / ImageMagick (median), calendar off: $(ratio "$ours_off_med
 echo "   ratio ours / ImageMagick jpeg:size (median), calendar on: $(ratio "$ours_on_median" "$imsized_median")"
 echo "   ratio ours / libvips (median), calendar on: $(ratio "$ours_on_median" "$vips_median")" \
      "(libvips through its command line: one process per step)"
+if [ "$old_rows" = 1 ]; then
+    echo "   ratio ours / before the pipeline (median): $(ratio "$ours_on_median" "$old_on_median") (calendar on)," \
+         "$(ratio "$ours_off_median" "$old_off_median") (calendar off)"
+elif [ -n "$old_exe" ]; then
+    echo "   (no row for the program before its pipeline: its benchmark printed no application)"
+fi
 
 echo
 echo "== Calendar blend against memcpy of the same bytes (best of 15 rounds each, interleaved)"

@@ -64,6 +64,17 @@ void FreeSlot(TraySlot& slot, NOTIFYICONDATAA* record, bool* wasHidden)
     InterlockedDecrement(&g_slotsInUse);
 }
 
+// Takes the lock itself: frees the window's slot, if it has one, as FreeSlot does.
+bool FreeSlotOf(HWND window, NOTIFYICONDATAA* record, bool* wasHidden)
+{
+    SlotLock lock;
+    TraySlot* slot = SlotOf(window);
+    if (!slot)
+        return false;
+    FreeSlot(*slot, record, wasHidden);
+    return true;
+}
+
 void DropRecord(const NOTIFYICONDATAA& record, bool wasHidden)
 {
     if (wasHidden)
@@ -189,13 +200,8 @@ void RestoreFromIcon(HWND window)
 {
     NOTIFYICONDATAA record;
     bool wasHidden = false;
-    {
-        SlotLock lock;
-        TraySlot* slot = SlotOf(window);
-        if (!slot)
-            return;
-        FreeSlot(*slot, &record, &wasHidden);
-    }
+    if (!FreeSlotOf(window, &record, &wasHidden))
+        return;
     // The press came from the icon, so it goes whatever the slot said.
     Shell_NotifyIconA(NIM_DELETE, &record);
     ShowWindow(window, SW_SHOW);
@@ -208,14 +214,8 @@ void ForgetTraySlot(HWND window)
         return;
     NOTIFYICONDATAA record;
     bool wasHidden = false;
-    {
-        SlotLock lock;
-        TraySlot* slot = SlotOf(window);
-        if (!slot)
-            return;
-        FreeSlot(*slot, &record, &wasHidden);
-    }
-    DropRecord(record, wasHidden);
+    if (FreeSlotOf(window, &record, &wasHidden))
+        DropRecord(record, wasHidden);
 }
 
 void RestoreEveryHiddenWindow()

@@ -126,6 +126,9 @@ public:
     // Removes what an earlier installation set aside because it was still in use (hook files
     // mapped into other programs); those still in use stay for the next start.
     static void ClearSetAsideFiles(const std::wstring& programFolder);
+    // Work folders of runs whose process ended before removing them (ended from outside, or
+    // exited during a download): removed at the next start.
+    static void ClearLeftWorkFolders();
 
 private:
     struct ReadyItem {

@@ -34,7 +34,6 @@ constexpr DWORD kVersionBufferSize = 4096;
 constexpr DWORD kDownloadBlock = 4096;
 constexpr DWORD kMaxPath = MAX_PATH;
 constexpr wchar_t kQuestionCaption[] = L"Quillon";
-constexpr wchar_t kWorkFolderPrefix[] = L"Quillon-update-";
 // What an installation sets aside when it cannot delete it: "<name>.bak.<tick>-<n>.old".
 constexpr wchar_t kSetAsideEnding[] = L".old";
 constexpr DWORD kHttpOk = 200;
@@ -455,6 +454,42 @@ void CAutoUpdater::ClearSetAsideFiles(const std::wstring& programFolder)
     } while (FindNextFileW(search.Get(), &found));
 }
 
+namespace {
+
+// Whether the process of that id still runs; one that cannot be opened for a look (another
+// user's) counts as running, so that its folder is left alone.
+bool ProcessRuns(DWORD id)
+{
+    platform::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+} // namespace
+
+void CAutoUpdater::ClearLeftWorkFolders()
+{
+    const std::wstring temp = TempFolder();
+    if (temp.empty())
+        return;
+    const std::wstring prefix = platform::ToWide(std::u16string(updater::kWorkFolderPrefix));
+    WIN32_FIND_DATAW found{};
+    platform::UniqueFind search(FindFirstFileW((temp + prefix + L"*").c_str(), &found));
+    if (!search)
+        return;
+    do {
+        // Only folders of the updater's own names, never a link to elsewhere.
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::optional<uint32_t> owner = updater::WorkFolderOwner(platform::ToU16(found.cFileName));
+        if (!owner || *owner == GetCurrentProcessId() || ProcessRuns(*owner))
+            continue;
+        RemoveTree(temp + found.cFileName);
+    } while (FindNextFileW(search.Get(), &found));
+}
+
 void CAutoUpdater::CheckForUpdate(const std::wstring& baseUrl, HWND window, UINT message, HookControl hooks)
 {
     m_window = window;
@@ -553,7 +588,8 @@ bool CAutoUpdater::CreateWorkFolder()
         return false;
     // A fresh folder of our own: nothing that lies in the temporary folder can be taken for
     // part of the package, and CreateDirectory fails on a name that someone made first.
-    const std::wstring stem = temp + kWorkFolderPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    const std::wstring stem = temp + platform::ToWide(std::u16string(updater::kWorkFolderPrefix)) +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(GetTickCount64());
     PrivateDescriptor priv;
     SECURITY_ATTRIBUTES attributes{sizeof attributes, priv.descriptor, FALSE};

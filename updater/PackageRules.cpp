@@ -159,4 +159,52 @@ bool StaysInsideFolder(std::u16string_view safeName)
     }
 }
 
+namespace {
+
+// A run of one or more ASCII digits at `at`; its end, or nothing.
+std::optional<std::size_t> DigitsEnd(std::u16string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    if (end == at)
+        return std::nullopt;
+    return end;
+}
+
+} // namespace
+
+std::optional<uint32_t> WorkFolderOwner(std::u16string_view name)
+{
+    if (name.substr(0, kWorkFolderPrefix.size()) != kWorkFolderPrefix)
+        return std::nullopt;
+    std::size_t at = kWorkFolderPrefix.size();
+    const std::size_t idStart = at;
+    std::optional<std::size_t> end;
+    for (int field = 0; field < 3; ++field) {
+        end = DigitsEnd(name, at);
+        if (!end)
+            return std::nullopt;
+        at = *end;
+        if (field == 0) {
+            // The id as text is at most ten digits; more cannot come from a 32-bit id.
+            if (at - idStart > 10)
+                return std::nullopt;
+        }
+        if (field < 2) {
+            if (at >= name.size() || name[at] != u'-')
+                return std::nullopt;
+            ++at;
+        }
+    }
+    if (at != name.size())
+        return std::nullopt;
+    uint64_t id = 0;
+    for (std::size_t i = idStart; name[i] != u'-'; ++i)
+        id = id * 10 + static_cast<uint64_t>(name[i] - u'0');
+    if (id > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<uint32_t>(id);
+}
+
 } // namespace updater

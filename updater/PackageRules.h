@@ -76,4 +76,13 @@ PackageCheck CheckPackage(const std::vector<PackageEntry>& entries, std::u16stri
 // "." or ".." component, no root, no drive, no "/".
 bool StaysInsideFolder(std::u16string_view safeName);
 
+// Each update run downloads into a folder of its own in the temporary folder, named
+// "<prefix><process id>-<tick>-<n>", and removes it at its end.
+inline constexpr std::u16string_view kWorkFolderPrefix = u"Quillon-update-";
+
+// The id of the process that made a work folder of that name; nothing for any other name (digits
+// only in the three fields, the id within 32 bits), so that a sweep of leftovers never takes a
+// folder that some other program or the user named.
+std::optional<uint32_t> WorkFolderOwner(std::u16string_view name);
+
 } // namespace updater

@@ -554,6 +554,17 @@ void App::Stop() {
     pid_ = 0;
 }
 
+void App::Kill() {
+    if (!process_) return;
+    if (Running()) {
+        TerminateProcess(process_, 1);
+        WaitForExit(kStepWait);
+    }
+    CloseHandle(process_);
+    process_ = nullptr;
+    pid_ = 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 Screen PrimaryScreen() {
     Screen screen;

@@ -227,6 +227,8 @@ public:
 
     // WM_CLOSE to the main dialog, kExitWait, then TerminateProcess on our own handle.
     void Stop();
+    // TerminateProcess on our own handle at once, as the task manager ends a program.
+    void Kill();
 
 private:
     HANDLE process_ = nullptr;

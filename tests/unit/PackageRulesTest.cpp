@@ -1,6 +1,7 @@
 // The rules of update packages: limits, overlapping entries, the items chosen, names inside the folder.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,34 @@ TEST(PackageNames, StaysInsideFolder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(updater::StaysInsideFolder(c.name), c.inside) << Narrow(c.name);
+}
+
+TEST(PackageNames, WorkFolderOwner)
+{
+    struct Case {
+        std::u16string name;
+        std::optional<uint32_t> owner;
+    };
+    const Case cases[] = {
+        {u"Quillon-update-1234-98765-0", 1234u},
+        {u"Quillon-update-0-0-0", 0u},
+        {u"Quillon-update-4294967295-1-99", 4294967295u},
+        {u"Quillon-update-4294967296-1-0", std::nullopt}, // beyond 32 bits
+        {u"Quillon-update-00000000001-1-0", std::nullopt}, // eleven digits
+        {u"Quillon-update-12-34", std::nullopt},
+        {u"Quillon-update-12-34-", std::nullopt},
+        {u"Quillon-update-12-34-5-6", std::nullopt},
+        {u"Quillon-update-12--5", std::nullopt},
+        {u"Quillon-update-1a-2-3", std::nullopt},
+        {u"Quillon-update-12-34-5 ", std::nullopt},
+        {u"Quillon-update-", std::nullopt},
+        {u"quillon-update-1-2-3", std::nullopt}, // not a name the updater makes
+        {u"Quillon-update-1-2-3\\x", std::nullopt},
+        {u"Other-update-1-2-3", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(updater::WorkFolderOwner(c.name), c.owner) << Narrow(c.name);
 }
 
 } // namespace

@@ -624,6 +624,41 @@ TEST_F(UpdateCase, PackageThatTricklesInIsLeftAndTheDialogAnswers)
     ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(UpdateCase, WorkFolderOfARunEndedDuringItsDownloadGoesAtTheNextStart)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(Start("trickle"));
+    ASSERT_TRUE(Answer(IDYES));
+    // The download has begun in its work folder when the program is ended from outside.
+    const auto workFolders = [&] {
+        std::set<std::string> names;
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((Temp() + L"\\Quillon-update-*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                names.insert(Utf8(found.cFileName));
+            while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        return names;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !workFolders().empty(); }, kStartWait)) << "no work folder";
+    const std::set<std::string> leftBehind = workFolders();
+    app.Kill();
+    // Folders that no ended run left stay: one of a process that runs (this one), one named
+    // otherwise.
+    const std::string running = "Quillon-update-" + std::to_string(GetCurrentProcessId()) + "-1-0";
+    const std::string otherName = "Quillon-update-notes";
+    for (const std::string& name : {running, otherName})
+        ASSERT_TRUE(CreateDirectoryW((Temp() + L"\\" + std::wstring(name.begin(), name.end())).c_str(), nullptr));
+    // The next start checks for no update: nothing of a new run can be in the folder.
+    ASSERT_TRUE(profile::Seed({{L"RunAtStartup", profile::Value::Dword(1)}, {L"Update", profile::Value::Dword(0)}}));
+    ASSERT_TRUE(app.Start(L"", ProgramFile()));
+    ASSERT_TRUE(WaitStartupOver());
+    EXPECT_EQ(Join(workFolders()), Join({running, otherName})) << "left behind: " << Join(leftBehind);
+    ExpectNothingReplaced("installed");
+}
+
 // Where the recording stand-in of the hook library counts its calls.
 constexpr wchar_t kHookRecordRoot[] = L"Software\\QuillonTests";
 constexpr wchar_t kHookRecordKey[] = L"Software\\QuillonTests\\FakeMenuvane";
