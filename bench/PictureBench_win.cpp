@@ -17,28 +17,8 @@
 
 #include "platform/Handles.h"
 #include "wallpaper/CellGeometry.h"
+#include "wallpaper/Composer.h"
 #include "wallpaper/picture/CanvasPictures.h"
-
-namespace {
-
-// The canvas as the composer makes it: a DIB section at the display's depth where the wallpaper
-// file can carry it (16, 24 or 32 bits), else 32 bits, bottom-up; the same kind of bitmap as the
-// program's, so that the pipeline's drawing costs here what it costs there.
-HBITMAP CreateCanvasBitmap(HDC reference, int width, int height)
-{
-    const int depth = GetDeviceCaps(reference, BITSPIXEL) * GetDeviceCaps(reference, PLANES);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
-} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -29,6 +29,16 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%
 row() { # label wall cpu
     printf '   %-46s median %6s ms wall, CPU %5s ms\n' "$1" "$2" "$3"
 }
+# One row's file against both references of the same launcher (files <launcher>-empty.txt and
+# <launcher>-dialog.txt), wall and CPU.
+ratios() { # label file launcher
+    local ref
+    for ref in empty dialog; do
+        echo "   ratio $1 / empty $([ $ref = empty ] && echo Win32 || echo dialog):" \
+            "$(ratio "$(median "$2" 1)" "$(median "$out/$3-$ref.txt" 1)") wall," \
+            "$(ratio "$(median "$2" 2)" "$(median "$out/$3-$ref.txt" 2)") CPU"
+    done
+}
 
 if [ "${1:-}" = "--inside" ]; then
     key='HKCU\Software\Quillon_V1.0\Quillon\Configuration'
@@ -79,11 +89,7 @@ if [ "${1:-}" = "--inside" ]; then
     row "empty Win32 program" "$(median "$out/wine-empty.txt" 1)" "$(median "$out/wine-empty.txt" 2)"
     row "empty dialog program" "$(median "$out/wine-dialog.txt" 1)" "$(median "$out/wine-dialog.txt" 2)"
     row "Quillon, empty queue, exit after" "$(median "$out/wine-quillon.txt" 1)" "$(median "$out/wine-quillon.txt" 2)"
-    for ref in empty dialog; do
-        echo "   ratio Quillon exit after / empty $([ $ref = empty ] && echo Win32 || echo dialog):" \
-            "$(ratio "$(median "$out/wine-quillon.txt" 1)" "$(median "$out/wine-$ref.txt" 1)") wall," \
-            "$(ratio "$(median "$out/wine-quillon.txt" 2)" "$(median "$out/wine-$ref.txt" 2)") CPU"
-    done
+    ratios "Quillon exit after" "$out/wine-quillon.txt" wine
     echo "== started by CreateProcess inside the session, timed from the call (CPU: the child's"
     echo "   time from the process list while it runs, in 10 ms steps)"
     row "empty Win32 program, to its end" "$(median "$out/probe-empty.txt" 1)" "$(median "$out/probe-empty.txt" 2)"
@@ -91,11 +97,7 @@ if [ "${1:-}" = "--inside" ]; then
     row "Quillon, empty queue, exit after, to its end" "$(median "$out/probe-quillon.txt" 1)" "$(median "$out/probe-quillon.txt" 2)"
     row "Quillon, empty queue, to the parked tray" "$(median "$out/probe-parked.txt" 1)" "$(median "$out/probe-parked.txt" 2)"
     row "  then WM_CLOSE, to its end (from the start)" "$(median "$out/probe-parked.txt" 3)" "$(median "$out/probe-parked.txt" 4)"
-    for ref in empty dialog; do
-        echo "   ratio Quillon to the parked tray / empty $([ $ref = empty ] && echo Win32 || echo dialog):" \
-            "$(ratio "$(median "$out/probe-parked.txt" 1)" "$(median "$out/probe-$ref.txt" 1)") wall," \
-            "$(ratio "$(median "$out/probe-parked.txt" 2)" "$(median "$out/probe-$ref.txt" 2)") CPU"
-    done
+    ratios "Quillon to the parked tray" "$out/probe-parked.txt" probe
     echo "   ratio Quillon exit after / empty dialog:" \
         "$(ratio "$(median "$out/probe-quillon.txt" 1)" "$(median "$out/probe-dialog.txt" 1)") wall"
     [ -s "$out/probe.err" ] && { echo "   the probe reported:"; sort "$out/probe.err" | uniq -c | sed 's/^/     /'; }

@@ -80,5 +80,9 @@ private:
     std::wstring m_wallpaperFile;
 };
 
+// The canvas: a DIB section at the display's depth where the wallpaper file can carry it (16, 24
+// or 32 bits), else 32 bits; bottom-up, so that its rows are already in the file's order.
+HBITMAP CreateCanvasBitmap(HDC reference, int width, int height);
+
 // Where the wallpaper file goes: the system directory followed by "\Quillon.bmp".
 std::wstring SystemWallpaperPath();

@@ -50,22 +50,6 @@ void FillWithDesktopColour(HDC dc, int width, int height)
     FillRect(dc, &all, brush.Get());
 }
 
-// The canvas: a DIB section at the display's depth where the wallpaper file can carry it (16, 24
-// or 32 bits), else 32 bits; bottom-up, so that its rows are already in the file's order.
-HBITMAP CreateCanvasBitmap(HDC reference, int width, int height)
-{
-    const int depth = GetDeviceCaps(reference, BITSPIXEL) * GetDeviceCaps(reference, PLANES);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
 // The rows of a bitmap as the file stores them, bottom row first, with the info header that
 // describes them: straight from a bottom-up DIB section's bits, else fetched through GetDIBits
 // (asking for 32 bits where the bitmap's own format would need a colour table).
@@ -114,6 +98,20 @@ bool ReadFileRows(HDC dc, HBITMAP bitmap, FileRows& rows)
 }
 
 } // namespace
+
+HBITMAP CreateCanvasBitmap(HDC reference, int width, int height)
+{
+    const int depth = GetDeviceCaps(reference, BITSPIXEL) * GetDeviceCaps(reference, PLANES);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(depth == 16 || depth == 24 ? depth : 32);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
 
 CComposer::CComposer(HWND owner) : m_hOwner(owner) {}
 
