@@ -166,9 +166,13 @@ public:
         if (!m_process)
             return;
         if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+            // A program just started may not have made its dialog yet.
             Search search;
             search.pid = m_pid;
-            EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
+            WaitUntil([&] {
+                EnumWindows(FindMainDialog, reinterpret_cast<LPARAM>(&search));
+                return search.found != nullptr || WaitForSingleObject(m_process, 0) != WAIT_TIMEOUT;
+            }, kStartWait);
             if (search.found)
                 PostMessageW(search.found, WM_CLOSE, 0, 0);
             if (WaitForSingleObject(m_process, static_cast<DWORD>(kExitWait.count())) != WAIT_OBJECT_0) {
