@@ -543,6 +543,9 @@ MessageBoxWindow App::WaitForMessageBox(Millis timeout) const {
 void App::Stop() {
     if (!process_) return;
     if (Running()) {
+        // A dialog the case left open (the options at a first start) holds the program in its
+        // own loop until it is closed: it goes first, as with Cancel.
+        if (MessageBoxWindow other = FindMessageBox()) other.Post(WM_CLOSE, 0, 0);
         if (Dialog main = FindMainDialog()) main.Post(WM_CLOSE, 0, 0);
         if (!WaitForExit(kExitWait)) {
             TerminateProcess(process_, 1);

@@ -225,7 +225,8 @@ public:
     MessageBoxWindow FindMessageBox() const;
     MessageBoxWindow WaitForMessageBox(Millis timeout = kStepWait) const;
 
-    // WM_CLOSE to the main dialog, kExitWait, then TerminateProcess on our own handle.
+    // WM_CLOSE to a second dialog left open, then to the main dialog, kExitWait, then
+    // TerminateProcess on our own handle.
     void Stop();
     // TerminateProcess on our own handle at once, as the task manager ends a program.
     void Kill();
