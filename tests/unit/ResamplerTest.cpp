@@ -218,6 +218,26 @@ TEST(BoxResampler, RowsNeverDeliveredStayTransparent)
     }
 }
 
+// A header can claim any length; the resampler's tables grow with it. The longest side it takes
+// is drawn, one pixel longer leaves the target as a file that delivers nothing.
+TEST(BoxResampler, SourceLongerThanItTakesLeavesTheTargetTransparent)
+{
+    const uint32_t white = 0xFFFFFFFF;
+    for (const uint32_t length : {BoxResampler::kMaxSourceSide, BoxResampler::kMaxSourceSide + 1}) {
+        for (const bool tall : {true, false}) {
+            SCOPED_TRACE(std::to_string(length) + (tall ? " rows" : " columns"));
+            const Size size = tall ? Size{1, length} : Size{length, 1};
+            BoxResampler resampler(size);
+            resampler.Begin(size);
+            const std::vector<uint32_t> row(size.width, white);
+            resampler.Row(0, row.data());
+            const Pixels out = resampler.Finish();
+            ASSERT_EQ(out.data.size(), size_t{length});
+            EXPECT_EQ(out.data[0], length <= BoxResampler::kMaxSourceSide ? white : 0u);
+        }
+    }
+}
+
 TEST(BoxResampler, VectorAndPortableCodeGiveTheSamePixels)
 {
     if (!ResamplerHasVectorCode())

@@ -105,16 +105,18 @@ private:
     {
         const Size size = m_layout.size;
         const uint64_t stride = (uint64_t{size.width} * m_layout.bits + 31) / 32 * 4;
+        // Only the rows the file holds are visited, the first ones stored (the bottom ones of a
+        // bottom-up file): a header may claim millions of rows more than the file has.
+        const uint64_t held = m_layout.pixelOffset >= m_bytes.size ? 0 : (m_bytes.size - m_layout.pixelOffset) / stride;
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(held, size.height));
+        const uint32_t firstY = m_layout.bottomUp ? size.height - count : 0;
         std::vector<uint32_t> row(size.width);
         sink.Begin(size);
         bool any = false;
         const uint32_t mask = (1u << m_layout.bits) - 1;
-        for (uint32_t y = 0; y < size.height; ++y) {
+        for (uint32_t y = firstY; y < firstY + count; ++y) {
             const uint64_t stored = m_layout.bottomUp ? size.height - 1 - y : y;
-            const uint64_t at = m_layout.pixelOffset + stored * stride;
-            if (at > m_bytes.size || stride > m_bytes.size - at)
-                continue; // a row the file does not hold is never handed over
-            const uint8_t* line = m_bytes.data + at;
+            const uint8_t* line = m_bytes.data + m_layout.pixelOffset + stored * stride;
             for (uint32_t x = 0; x < size.width; ++x) {
                 const uint64_t bit = uint64_t{x} * m_layout.bits;
                 const uint32_t shift = 8 - m_layout.bits - static_cast<uint32_t>(bit % 8);

@@ -475,7 +475,7 @@ void BoxResampler::Begin(Size decoded)
     m_columns = Axis{};
     m_rows = Axis{};
     m_out.data.clear();
-    if (decoded.Empty() || m_target.Empty())
+    if (decoded.Empty() || m_target.Empty() || decoded.width > kMaxSourceSide || decoded.height > kMaxSourceSide)
         return;
     m_columns = MakeAxis(decoded.width, m_target.width, kAcrossBits);
     m_rows = MakeAxis(decoded.height, m_target.height, kDownBits);

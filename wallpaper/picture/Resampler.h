@@ -35,6 +35,10 @@ public:
     // fraction (the whole, 1 << 16, only ever stands alone), across a 15-bit one: both keep the
     // error of rounding the source edges far below a level even for extreme ratios.
     static constexpr uint32_t kDownBits = 16;
+    // The longest source side taken: the tables of an axis grow with its source length (about
+    // 12 bytes a pixel), and a header may claim any size. A longer source leaves the target
+    // transparent, as a file that delivers no row.
+    static constexpr uint32_t kMaxSourceSide = 1u << 21;
     static constexpr uint32_t kAcrossBits = 15;
 
     // The source pixels one target pixel covers along one axis: `count` of them from `first`,
