@@ -97,6 +97,28 @@ bool ReadFileRows(HDC dc, HBITMAP bitmap, FileRows& rows)
     return true;
 }
 
+// The pixel rows as the file has them. The fourth byte of a 32-bit pixel means nothing in the
+// file, but what GDI and the pictures leave in it differs from place to place, and some readers
+// take it for transparency when it is not the same everywhere: it is written as 0, in pieces
+// of a bounded size.
+bool WritePixels(FILE* file, const FileRows& rows)
+{
+    const uint32_t size = rows.header.biSizeImage;
+    if (rows.header.biBitCount != 32)
+        return fwrite(rows.bits, 1, size, file) == size;
+    constexpr uint32_t kPiece = 1u << 20;
+    std::vector<uint8_t> piece(std::min(size, kPiece));
+    for (uint32_t at = 0; at < size; at += kPiece) {
+        const uint32_t length = std::min(kPiece, size - at);
+        std::copy(rows.bits + at, rows.bits + at + length, piece.begin());
+        for (uint32_t i = 3; i < length; i += 4)
+            piece[i] = 0;
+        if (fwrite(piece.data(), 1, length, file) != length)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 HBITMAP CreateCanvasBitmap(HDC reference, int width, int height)
@@ -202,7 +224,7 @@ bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path
     const auto header = wallpaper::BmpFileHeader(rows.header.biSizeImage);
     const bool written = fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
                          fwrite(&rows.header, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
-                         fwrite(rows.bits, 1, rows.header.biSizeImage, file.get()) == rows.header.biSizeImage;
+                         WritePixels(file.get(), rows);
     if (!written || fclose(file.release()) != 0)
         return discard();
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {

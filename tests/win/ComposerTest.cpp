@@ -223,6 +223,13 @@ TEST_F(ComposerTest, WallpaperFileLayout)
     if (width == 1920 && height == 1080 && bits == 32) {
         EXPECT_EQ(file.bytes.size(), 8294454u);
     }
+    if (bits == 32) {
+        // The fourth byte of every pixel is 0, so that no reader takes it for transparency.
+        size_t set = 0;
+        for (size_t at = 54 + 3; at < file.bytes.size(); at += 4)
+            set += file.bytes[at] != 0;
+        EXPECT_EQ(set, 0u) << "pixels with a fourth byte";
+    }
 }
 
 TEST_F(ComposerTest, ComposingWithoutACanvasDoesNothing)
