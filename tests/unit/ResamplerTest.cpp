@@ -240,8 +240,9 @@ TEST(BoxResampler, SourceLongerThanItTakesLeavesTheTargetTransparent)
 
 TEST(BoxResampler, VectorAndPortableCodeGiveTheSamePixels)
 {
-    if (!ResamplerHasVectorCode())
-        GTEST_SKIP() << "this processor has no SSE2: only the portable code runs";
+    // The native tree is built for x86-64, whose processors all have SSE2: without the vector
+    // code found, the comparison would hold the portable code to itself.
+    ASSERT_TRUE(ResamplerHasVectorCode()) << "no vector code chosen on this processor";
     uint32_t seed = 1;
     for (const SizeCase& size : kSizes) {
         SCOPED_TRACE(size.name);
