@@ -69,6 +69,22 @@ inline Entry Item(std::string name, Bytes data, uint16_t method = Z_DEFLATED)
     return e;
 }
 
+// The fields a local header and its directory entry share, in their common order: the version
+// needed, flags, method, time, date, CRC, both sizes, the name's and the extra field's lengths.
+inline void PutSharedFields(Bytes& out, const Entry& e, uint32_t crc, uint32_t storedSize, uint32_t size)
+{
+    Put16(out, 20);
+    Put16(out, e.flags);
+    Put16(out, e.method);
+    Put16(out, e.dosTime);
+    Put16(out, e.dosDate);
+    Put32(out, crc);
+    Put32(out, storedSize);
+    Put32(out, size);
+    Put16(out, static_cast<uint32_t>(e.name.size()));
+    Put16(out, static_cast<uint32_t>(e.extra.size()));
+}
+
 inline Bytes MakeZip(const std::vector<Entry>& entries)
 {
     Bytes zip;
@@ -88,16 +104,7 @@ inline Bytes MakeZip(const std::vector<Entry>& entries)
         const uint32_t size = e.sizeOverride.value_or(static_cast<uint32_t>(e.data.size()));
         if (!e.sharesBytesOf) {
             Put32(zip, 0x04034b50);
-            Put16(zip, 20);
-            Put16(zip, e.flags);
-            Put16(zip, e.method);
-            Put16(zip, e.dosTime);
-            Put16(zip, e.dosDate);
-            Put32(zip, crc);
-            Put32(zip, static_cast<uint32_t>(stored.size()));
-            Put32(zip, size);
-            Put16(zip, static_cast<uint32_t>(e.name.size()));
-            Put16(zip, static_cast<uint32_t>(e.extra.size()));
+            PutSharedFields(zip, e, crc, static_cast<uint32_t>(stored.size()), size);
             zip.insert(zip.end(), e.name.begin(), e.name.end());
             zip.insert(zip.end(), e.extra.begin(), e.extra.end());
             zip.insert(zip.end(), stored.begin(), stored.end());
@@ -105,16 +112,7 @@ inline Bytes MakeZip(const std::vector<Entry>& entries)
 
         Put32(central, 0x02014b50);
         Put16(central, e.madeBy);
-        Put16(central, 20);
-        Put16(central, e.flags);
-        Put16(central, e.method);
-        Put16(central, e.dosTime);
-        Put16(central, e.dosDate);
-        Put32(central, crc);
-        Put32(central, static_cast<uint32_t>(stored.size()));
-        Put32(central, size);
-        Put16(central, static_cast<uint32_t>(e.name.size()));
-        Put16(central, static_cast<uint32_t>(e.extra.size()));
+        PutSharedFields(central, e, crc, static_cast<uint32_t>(stored.size()), size);
         Put16(central, 0);
         Put16(central, 0);
         Put16(central, 0);

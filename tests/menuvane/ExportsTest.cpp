@@ -192,13 +192,7 @@ class WrittenOverRecord : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::wstring copy = FreshCopyOfTheLibrary();
-        ASSERT_FALSE(copy.empty()) << "no copy of the library";
-        ASSERT_TRUE(ClearSettings());
-        ASSERT_TRUE(SeedMenuSettings(MenuSettings{}));
-        ASSERT_TRUE(library.Load(copy));
-        record = SharedRecordOf(library.Module());
-        ASSERT_NE(record, nullptr) << "no shared record in the copy";
+        ASSERT_TRUE(LoadFreshCopy(library, record));
     }
     void TearDown() override
     {

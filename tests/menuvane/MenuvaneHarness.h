@@ -214,6 +214,10 @@ testing::AssertionResult SeedMenuSettings(const MenuSettings& settings);
 // Removes the whole configuration tree of Quillon.
 testing::AssertionResult ClearSettings();
 
+// A fresh copy of the library (FreshCopyOfTheLibrary) loaded over cleared settings with the items
+// as a fresh profile has them, and its shared record.
+testing::AssertionResult LoadFreshCopy(HookLibrary& library, volatile SharedFields*& record);
+
 // Names a table's test after its row: every row type has a `name` fit for a test name.
 struct RowName {
     template <class Row>

@@ -648,4 +648,21 @@ testing::AssertionResult ClearSettings()
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult LoadFreshCopy(HookLibrary& library, volatile SharedFields*& record)
+{
+    const std::wstring copy = FreshCopyOfTheLibrary();
+    if (copy.empty())
+        return testing::AssertionFailure() << "no copy of the library";
+    if (auto cleared = ClearSettings(); !cleared)
+        return cleared;
+    if (auto seeded = SeedMenuSettings(MenuSettings{}); !seeded)
+        return seeded;
+    if (auto loaded = library.Load(copy); !loaded)
+        return loaded;
+    record = SharedRecordOf(library.Module());
+    if (record == nullptr)
+        return testing::AssertionFailure() << "no shared record in the copy";
+    return testing::AssertionSuccess();
+}
+
 } // namespace mvtest

@@ -46,13 +46,7 @@ class FreshLibrary : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::wstring copy = FreshCopyOfTheLibrary();
-        ASSERT_FALSE(copy.empty()) << "no copy of the library";
-        ASSERT_TRUE(ClearSettings());
-        ASSERT_TRUE(SeedMenuSettings(MenuSettings{}));
-        ASSERT_TRUE(library.Load(copy));
-        record = SharedRecordOf(library.Module());
-        ASSERT_NE(record, nullptr) << "no shared record in the copy";
+        ASSERT_TRUE(LoadFreshCopy(library, record));
         ASSERT_EQ(library.SetHook(owner.Get()), 1);
         hooked = true;
     }

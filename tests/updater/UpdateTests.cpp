@@ -327,11 +327,11 @@ protected:
         return box ? box.Message() : std::wstring();
     }
 
-    // Nothing of any run stays in the temporary folder: no package, no work folder, no item.
-    void ExpectTemporaryFolderEmpty(const std::set<std::string>& planted = {})
+    // The names in the temporary folder that match the pattern.
+    std::set<std::string> TemporaryNames(const wchar_t* pattern = L"*") const
     {
         WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((Temp() + L"\\*").c_str(), &found);
+        HANDLE search = FindFirstFileW((Temp() + L"\\" + pattern).c_str(), &found);
         std::set<std::string> names;
         if (search != INVALID_HANDLE_VALUE) {
             do {
@@ -341,7 +341,25 @@ protected:
             } while (FindNextFileW(search, &found));
             FindClose(search);
         }
-        EXPECT_EQ(Join(names), Join(planted)) << "left in the temporary folder";
+        return names;
+    }
+
+    // Nothing of any run stays in the temporary folder: no package, no work folder, no item.
+    void ExpectTemporaryFolderEmpty(const std::set<std::string>& planted = {})
+    {
+        EXPECT_EQ(Join(TemporaryNames()), Join(planted)) << "left in the temporary folder";
+    }
+
+    // The run ends within `within` with the message of a failed connection, having replaced
+    // nothing and left nothing in the temporary folder.
+    void ExpectConnectionFailedAndNothingLeft(std::chrono::seconds within, const char* whenNoMessage)
+    {
+        MessageBoxWindow box = app.WaitForMessageBox(within);
+        ASSERT_TRUE(box) << whenNoMessage;
+        EXPECT_EQ(Utf8(box.Message()), Utf8(kConnectionFailed));
+        ASSERT_TRUE(box.Press(IDOK));
+        ExpectNothingReplaced("installed");
+        ExpectTemporaryFolderEmpty();
     }
 
     // Runs an update to its end with the answer Yes and the message it shows, which is dismissed.
@@ -605,12 +623,7 @@ TEST_F(UpdateCase, ServerThatNeverAnswersLeavesTheDialogAnswering)
     EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
     EXPECT_TRUE(DialogAnswers());
     // Then the receive time-out ends the check, with the message of a failed connection.
-    MessageBoxWindow box = app.WaitForMessageBox(std::chrono::seconds(60));
-    ASSERT_TRUE(box) << "the check never ended";
-    EXPECT_EQ(Utf8(box.Message()), Utf8(kConnectionFailed));
-    ASSERT_TRUE(box.Press(IDOK));
-    ExpectNothingReplaced("installed");
-    ExpectTemporaryFolderEmpty();
+    ExpectConnectionFailedAndNothingLeft(std::chrono::seconds(60), "the check never ended");
 }
 
 TEST_F(UpdateCase, PackageThatTricklesInIsLeftAndTheDialogAnswers)
@@ -620,12 +633,7 @@ TEST_F(UpdateCase, PackageThatTricklesInIsLeftAndTheDialogAnswers)
     ASSERT_TRUE(Answer(IDYES));
     // A few seconds into the download, one byte a second: the dialog still answers.
     EXPECT_TRUE(HoldsFor([&] { return DialogAnswers(); }));
-    MessageBoxWindow box = app.WaitForMessageBox(std::chrono::seconds(90));
-    ASSERT_TRUE(box) << "the download never ended";
-    EXPECT_EQ(Utf8(box.Message()), Utf8(kConnectionFailed));
-    ASSERT_TRUE(box.Press(IDOK));
-    ExpectNothingReplaced("installed");
-    ExpectTemporaryFolderEmpty();
+    ExpectConnectionFailedAndNothingLeft(std::chrono::seconds(90), "the download never ended");
 }
 
 TEST_F(UpdateCase, WorkFolderOfARunEndedDuringItsDownloadGoesAtTheNextStart)
@@ -634,18 +642,7 @@ TEST_F(UpdateCase, WorkFolderOfARunEndedDuringItsDownloadGoesAtTheNextStart)
     ASSERT_TRUE(Start("trickle"));
     ASSERT_TRUE(Answer(IDYES));
     // The download has begun in its work folder when the program is ended from outside.
-    const auto workFolders = [&] {
-        std::set<std::string> names;
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((Temp() + L"\\Quillon-update-*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do
-                names.insert(Utf8(found.cFileName));
-            while (FindNextFileW(search, &found));
-            FindClose(search);
-        }
-        return names;
-    };
+    const auto workFolders = [&] { return TemporaryNames(L"Quillon-update-*"); };
     ASSERT_TRUE(WaitUntil([&] { return !workFolders().empty(); }, kStartWait)) << "no work folder";
     const std::set<std::string> leftBehind = workFolders();
     app.Kill();
