@@ -1,0 +1,67 @@
+// The developer's trace over OutputDebugStringW.
+#include "platform/Trace.h"
+
+#include <exception>
+
+namespace platform {
+namespace {
+
+std::wstring SystemText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring result = length ? std::wstring(text, length) : std::wstring();
+    if (text)
+        LocalFree(text);
+    while (!result.empty() && (result.back() == L'\r' || result.back() == L'\n' || result.back() == L' '))
+        result.pop_back();
+    return result;
+}
+
+std::wstring Widen(const char* text)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 1)
+        return {};
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length) - 1);
+    return wide;
+}
+
+} // namespace
+
+void Trace(const wchar_t* where, const std::wstring& what, DWORD error)
+{
+    // Tracing must not change the error a caller may still read.
+    const DWORD saved = GetLastError();
+    std::wstring line = L"Quillon: ";
+    line += where;
+    line += L": ";
+    line += what;
+    if (error != 0) {
+        line += L" (error " + std::to_wstring(error);
+        const std::wstring system = SystemText(error);
+        if (!system.empty())
+            line += L": " + system;
+        line += L")";
+    }
+    line += L"\n";
+    OutputDebugStringW(line.c_str());
+    SetLastError(saved);
+}
+
+void TraceCurrentException(const wchar_t* where)
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Trace(where, L"exception: " + Widen(e.what()));
+    } catch (...) {
+        Trace(where, L"exception of an unknown type");
+    }
+}
+
+} // namespace platform
