@@ -1,6 +1,8 @@
-// CBrindleDlg: the main dialog, which owns every setting in memory, the queue and its editor, the
-// wallpaper service, the clock, the tray icon, the show-desktop button, the timers and the binding
-// of the hook library for the program's life; it routes their messages to them by control id.
+// CBrindleDlg: the main dialog, which owns the settings in memory (what the program runs on and
+// what the controls show), the queue and its editor, the wallpaper service, the clock, the tray
+// icon, the show-desktop button, the timers and the binding of the hook library for the program's
+// life; it routes their messages to them by control id, and a change of the options to the parts
+// that follow it.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include "app/MenuvaneBinding.h"
 #include "app/Messages.h"
 #include "app/QueueEditor.h"
+#include "app/SettingsRoute.h"
 #include "app/ShowDesktopToggle.h"
 #include "app/Timers.h"
 #include "app/TrayIcon.h"
@@ -22,6 +25,7 @@
 #include "platform/Handles.h"
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
+#include "wallpaper/QueuePicking.h"
 
 class CAutoUpdater;
 class CClock;
@@ -30,17 +34,20 @@ class CWallpaperService;
 }
 
 
-class CBrindleDlg : public platform::CDialog {
+class CBrindleDlg : public platform::CDialog, private app::SettingsTargets {
 public:
     CBrindleDlg();
     ~CBrindleDlg() override;
 
+    // The controls from the saved settings and the stored queue, pending edits dropped.
     void LoadDialogSettings();
-    void SaveSettings(BOOL applyWallpaper);
+    // The draft's grid and calendar become the saved ones and are stored with the queue (and the
+    // start-up values, as they stand); then one application when asked.
+    void SaveSettings(bool applyWallpaper);
     void DestroyWindow() override;
 
-    // Wallpaper change: 0 next in order, 1 random, 2 starting at the selected queue entry.
-    void ApplyWallpaper(int mode);
+    // The one way the wallpaper changes, with the settings ApplicationSettings gives.
+    void ApplyWallpaper(wallpaper::ApplicationMode mode);
 
 protected:
     BOOL OnInitDialog() override;
@@ -66,7 +73,9 @@ private:
     // A stage of the update run ended on its worker thread.
     void OnUpdateStage(WPARAM stage, LPARAM result);
     void ShowResolutionAndCentre();
-    int RandomizeMode() const;
+    // The mode of the applications that follow the check box: random or next in order.
+    wallpaper::ApplicationMode CheckedMode() const;
+    void OnRandomize();
 
     // Translation.
     void TranslateMainDialog();
@@ -81,18 +90,27 @@ private:
     void ShowFromTray();
     void OnTaskbarCreated();
 
-    // Options.
+    // Options: the options dialog edits a copy of the saved settings; OK stores it and tells
+    // the running parts what changed.
     void OnOptions();
+    void ShowClock(bool shown) override;
+    void UseLanguage(const std::wstring& language) override;
+    void FollowMenuvaneItems(const settings::DisplaySettings& display) override;
+    void AnnounceExcludedPrograms() override;
+    void RestartRotation(const settings::StartupSettings& startup) override;
 
-    // The settings as the dialog edits them: its data exchange fills and reads them.
-    settings::Settings m_settings;
-    // The calendar as last loaded or saved, which the applications show: edits count once saved.
-    settings::CalendarSettings m_savedCalendar;
+    std::wstring m_exeDir;
+    // What the program runs on: loaded once at start-up, changed by a save and by the options.
+    settings::Settings m_saved;
+    // What the controls show: the data exchange fills and reads it; Cancel makes it the saved
+    // settings again. Which of the two an application uses is ApplicationSettings' rule.
+    settings::Settings m_draft;
+    // "-noexit": "Exit after changing wallpaper" is ignored for this run, and stays stored.
+    bool m_exitAfterIgnored = false;
     // The queue the list box is drawn from.
     wallpaper::Queue m_queue;
-    // Edits m_queue and parts of m_settings; declared after both.
+    // Edits m_queue and parts of m_draft; declared after both.
     CQueueEditor m_editor;
-    std::wstring m_exeDir;
 
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;

@@ -38,8 +38,8 @@ constexpr int kCalendarControls[] = {IDC_START_X,           IDC_START_Y,        
 
 CBrindleDlg::CBrindleDlg()
     : CDialog(IDD_BRINDLE_DIALOG),
-      m_editor(m_settings, m_queue, [this] { EnableApply(); }),
-      m_timers([this] { ApplyWallpaper(RandomizeMode()); })
+      m_editor(m_draft, m_queue, [this] { EnableApply(); }),
+      m_timers([this] { ApplyWallpaper(CheckedMode()); })
 {
     m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
@@ -64,19 +64,23 @@ BOOL CBrindleDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
-    const settings::DisplaySettings display = settings::LoadDisplay();
-    m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
+    // Every concern the program runs on, once; from here on the store is only written.
+    m_exeDir = platform::ProgramFolder();
+    m_saved = settings::Load({m_exeDir, CClock::DefaultX(), CClock::DefaultY()});
+    m_draft = m_saved;
+    g_translator.SetLanguage(m_saved.language);
+
+    m_menuvane.FollowSwitches(m_hWnd, m_saved.display.AnyItem());
     TranslateMainDialog();
 
     m_rowsSpin.Send(UDM_SETRANGE32, settings::kMinGridCells, settings::kMaxGridCells);
     m_colsSpin.Send(UDM_SETRANGE32, settings::kMinGridCells, settings::kMaxGridCells);
 
     m_wallpaper->SetOwner(m_hWnd);
-    m_pClock->CreateClock();
+    m_pClock->CreateClock(m_saved.clock);
 
     const std::wstring commandLine =
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
-    m_exeDir = platform::ProgramFolder();
     // Hook files that an update renamed aside while programs still mapped them.
     CAutoUpdater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
     CAutoUpdater::ClearLeftWorkFolders();
@@ -90,51 +94,53 @@ BOOL CBrindleDlg::OnInitDialog()
     StartRotation();
     m_timers.ArmMidnight();
 
-    m_settings.update = settings::LoadUpdate();
-    m_settings.clock.shown = settings::LoadClockShown();
-    m_settings.display = settings::LoadDisplay();
-
     HWND transparency = GetDlgItem(IDC_TRANSPARENCY);
     ::SendMessageW(transparency, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
-    ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_settings.calendar.transparency);
+    ::SendMessageW(transparency, TBM_SETPOS, TRUE, m_draft.calendar.transparency);
 
     m_trayIcon.Add(m_hWnd, m_hIcon.Get());
     RunUpdateCheck();
     m_editor.SetUpFolderTree();
-    m_editor.OpenTreeAlongPath(m_settings.grid.lastPath);
+    m_editor.OpenTreeAlongPath(m_draft.grid.lastPath);
     return TRUE;
 }
 
 void CBrindleDlg::DecideOpeningState(const std::wstring& commandLine)
 {
-    if (m_settings.startup.firstRun) {
+    if (m_saved.startup.firstRun) {
         Post(WM_OPENOPTIONS);
         return;
     }
     if (app::IsNoExitSwitch(platform::ToU16(commandLine))) {
-        m_settings.startup.exitAfter = 0;
+        m_exitAfterIgnored = true;
         return;
     }
     Post(WM_PARKTOTRAY);
 }
 
-int CBrindleDlg::RandomizeMode() const
+wallpaper::ApplicationMode CBrindleDlg::CheckedMode() const
 {
-    return static_cast<int>(m_randomizeCheck.Send(BM_GETCHECK));
+    return app::ApplicationSettings(m_saved, m_draft).grid.randomize ? wallpaper::ApplicationMode::Random
+                                                                 : wallpaper::ApplicationMode::Sequential;
+}
+
+void CBrindleDlg::OnRandomize()
+{
+    m_draft.grid.randomize = m_randomizeCheck.Send(BM_GETCHECK) == BST_CHECKED;
+    EnableApply();
 }
 
 void CBrindleDlg::StartRotation()
 {
-    if (!m_timers.StartRotation(m_settings.startup))
-        ApplyWallpaper(RandomizeMode());
+    if (!m_timers.StartRotation(m_saved.startup))
+        ApplyWallpaper(CheckedMode());
 }
 
-void CBrindleDlg::ApplyWallpaper(int mode)
+void CBrindleDlg::ApplyWallpaper(wallpaper::ApplicationMode mode)
 {
     m_timers.NoteApplication();
 
-    settings::Settings shown = m_settings;
-    shown.calendar = m_savedCalendar;
+    const settings::Settings shown = app::ApplicationSettings(m_saved, m_draft);
     wallpaper::RuntimeRandom random;
     const int selected = m_editor.FocusedEntry();
     const wallpaper::CWallpaperService::Application application =
@@ -147,22 +153,19 @@ void CBrindleDlg::ApplyWallpaper(int mode)
     // rely on.
     m_trayIcon.ShowDay();
 
-    if (m_settings.startup.exitAfter == 1)
+    if (shown.startup.exitAfter && !m_exitAfterIgnored)
         Send(WM_CLOSE);
 }
 
 void CBrindleDlg::RunUpdateCheck()
 {
-    if (m_settings.update.checkAtStart != 1)
+    if (!m_saved.update.checkAtStart)
         return;
     m_updater = std::make_shared<CAutoUpdater>();
     HookControl hooks;
     hooks.release = [this] { m_menuvane.Unbind(); };
     // A failed installation takes the hooks again only where the items want them.
-    hooks.restore = [this] {
-        const settings::DisplaySettings& display = m_settings.display;
-        m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
-    };
+    hooks.restore = [this] { m_menuvane.FollowSwitches(m_hWnd, m_saved.display.AnyItem()); };
     m_updater->CheckForUpdate(UpdateServerBaseUrl(), m_hWnd, WM_UPDATESTAGE, std::move(hooks));
 }
 
@@ -216,33 +219,28 @@ void CBrindleDlg::ShowResolutionAndCentre()
 
 void CBrindleDlg::LoadDialogSettings()
 {
-    m_settings.grid = settings::LoadGrid(m_exeDir);
-    m_settings.calendar = settings::LoadCalendar();
-    m_savedCalendar = m_settings.calendar;
-    m_settings.startup = settings::LoadStartup();
+    m_draft = m_saved;
 
     ShowResolutionAndCentre();
 
     m_editor.Reload();
-
-    m_randomizeCheck.Send(BM_SETCHECK, static_cast<WPARAM>(m_settings.grid.randomize));
 
     UpdateData(false);
     OnCalendarEnable();
     m_applyButton.EnableWindow(false);
 }
 
-void CBrindleDlg::SaveSettings(BOOL applyWallpaper)
+void CBrindleDlg::SaveSettings(bool applyWallpaper)
 {
-    m_settings.grid.randomize = RandomizeMode();
-    settings::SaveGrid(m_settings.grid);
+    m_saved.grid = m_draft.grid;
+    m_saved.calendar = m_draft.calendar;
+    settings::SaveGrid(m_saved.grid);
     m_editor.SaveQueue();
-    settings::SaveStartup(m_settings.startup);
-    settings::SaveCalendar(m_settings.calendar);
-    m_savedCalendar = m_settings.calendar;
+    settings::SaveStartup(m_saved.startup);
+    settings::SaveCalendar(m_saved.calendar);
 
     if (applyWallpaper)
-        ApplyWallpaper(RandomizeMode());
+        ApplyWallpaper(CheckedMode());
 }
 
 void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
@@ -252,20 +250,22 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
     dx.Control(IDC_RESOLUTION, m_resolutionText);
     dx.Control(IDC_COLOR_DEPTH, m_colorDepthText);
     dx.Control(IDC_RANDOMIZE, m_randomizeCheck);
+    dx.Check(IDC_RANDOMIZE, m_draft.grid.randomize);
     // The up-down controls keep to the range, typed text does not: every start would compose what
     // a save stored here.
     const std::wstring outsideGrid = g_translator.LoadText(IDS_ENTER_GRID_CELLS);
-    dx.Text(IDC_ROWS, m_settings.grid.rows, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
-    dx.Text(IDC_COLS, m_settings.grid.columns, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
+    // "Number of rows" is the number of cells across, "Number of cols" the number down.
+    dx.Text(IDC_ROWS, m_draft.grid.across, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
+    dx.Text(IDC_COLS, m_draft.grid.down, settings::kMinGridCells, settings::kMaxGridCells, outsideGrid);
     dx.Control(IDC_APPLY, m_applyButton);
     dx.Control(IDC_SHOW_DESKTOP, m_showDesktopButton);
     dx.Control(IDC_SET_CURRENT, m_setCurrentButton);
-    dx.Text(IDC_START_X, m_settings.calendar.startX);
-    dx.Text(IDC_START_Y, m_settings.calendar.startY);
-    dx.Slider(IDC_TRANSPARENCY, m_settings.calendar.transparency);
-    dx.Check(IDC_TRANSPARENT_BACK, m_settings.calendar.transparentBack);
-    dx.Check(IDC_WEEK_STARTS_SUNDAY, m_settings.calendar.weekStartsOnSunday);
-    dx.Check(IDC_CALENDAR_ENABLE, m_settings.calendar.enabled);
+    dx.Text(IDC_START_X, m_draft.calendar.startX);
+    dx.Text(IDC_START_Y, m_draft.calendar.startY);
+    dx.Slider(IDC_TRANSPARENCY, m_draft.calendar.transparency);
+    dx.Check(IDC_TRANSPARENT_BACK, m_draft.calendar.transparentBack);
+    dx.Check(IDC_WEEK_STARTS_SUNDAY, m_draft.calendar.weekStartsOnSunday);
+    dx.Check(IDC_CALENDAR_ENABLE, m_draft.calendar.enabled);
     dx.Control(IDC_ROWS_SPIN, m_rowsSpin);
     dx.Control(IDC_COLS_SPIN, m_colsSpin);
 }
@@ -273,7 +273,7 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
 void CBrindleDlg::OnApply()
 {
     UpdateData(true);
-    SaveSettings(TRUE);
+    SaveSettings(true);
     m_applyButton.EnableWindow(false);
 }
 
@@ -281,7 +281,7 @@ void CBrindleDlg::OnOk()
 {
     const bool pending = m_applyButton.IsWindowEnabled();
     UpdateData(true);
-    SaveSettings(pending ? TRUE : FALSE);
+    SaveSettings(pending);
     m_applyButton.EnableWindow(false);
     Send(WM_PARKTOTRAY);
 }
@@ -300,7 +300,7 @@ void CBrindleDlg::OnCalendarEnable()
 {
     UpdateData(true);
     for (int id : kCalendarControls)
-        ::EnableWindow(GetDlgItem(id), m_settings.calendar.enabled != 0);
+        ::EnableWindow(GetDlgItem(id), m_draft.calendar.enabled);
     EnableApply();
 }
 
@@ -314,7 +314,7 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
         if (code != 0)
             return false; // menu commands carry 0
         if (id == ID_TRAY_NEXT_IMAGE)
-            SaveSettings(TRUE);
+            SaveSettings(true);
         else if (id == ID_TRAY_OPTIONS)
             OnOptions();
         else if (id == ID_TRAY_EXIT)
@@ -338,6 +338,10 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
         OnCancelChanges();
         return true;
     case IDC_RANDOMIZE:
+        if (code != BN_CLICKED)
+            return false;
+        OnRandomize();
+        return true;
     case IDC_TRANSPARENT_BACK:
     case IDC_WEEK_STARTS_SUNDAY:
         if (code != BN_CLICKED)
@@ -382,8 +386,8 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
 void CBrindleDlg::OnSetCurrent()
 {
     UpdateData(true);
-    SaveSettings(FALSE);
-    ApplyWallpaper(2);
+    SaveSettings(false);
+    ApplyWallpaper(wallpaper::ApplicationMode::SelectedEntry);
     m_editor.FocusQueue();
     InvalidateRect(m_hWnd, nullptr, FALSE);
 }

@@ -28,14 +28,6 @@ inline constexpr char kClearHookExport[] = "ClearHook";
 // Whether this 32-bit process runs on 64-bit Windows.
 bool RunsUnderWow64();
 
-// Whether any of the three items is switched on ("DisplayVisible", "DisplayMonitor" or
-// "DisplayTrayMe" is 1, as Menuvane reads them): with all three off Quillon installs no hooks, so
-// that Menuvane is loaded into no other program.
-inline bool MenuvaneItemsWanted(int32_t visible, int32_t monitor, int32_t trayMe)
-{
-    return visible == 1 || monitor == 1 || trayMe == 1;
-}
-
 // Tells every hooked program that "MenuvaneExclude" changed, so that each reads it again. The news
 // is posted, so that a busy program holds nobody up.
 void AnnounceMenuvaneExclusionList();
@@ -80,8 +72,10 @@ public:
     // may be gone by now), on the hook thread, then ends that thread and frees the library. Meanwhile this thread answers the
     // messages sent to its windows, since ClearHook has every window show what it hid.
     void Unbind();
-    // Binds when the items are wanted and unbinds when they are not (MenuvaneItemsWanted);
-    // nothing changes while the binding already follows it.
+    // Binds when the items are wanted and unbinds when they are not: with all three items off
+    // (settings::DisplaySettings::AnyItem, "1" as Menuvane reads them) Quillon installs no hooks,
+    // so that Menuvane is loaded into no other program. Nothing changes while the binding already
+    // follows it.
     void FollowSwitches(HWND owner, bool itemsWanted);
 
     bool IsLoaded() const { return m_hHookLibrary.IsValid(); }

@@ -1,4 +1,5 @@
-// The options command of the main dialog: run the options dialog and put its choices into effect.
+// The options command of the main dialog: the options dialog edits a copy of the saved settings;
+// OK stores it and the running parts whose concern changed are told.
 #include "app/BrindleDlg.h"
 #include "clock/Clock.h"
 #include "options/OptionsDialog.h"
@@ -9,45 +10,45 @@
 
 void CBrindleDlg::OnOptions()
 {
-    // The start-up choices are read again at every opening; the others are the dialog's own.
-    m_settings.startup = settings::LoadStartup();
-    const OptionsChoices current{m_settings.startup, m_settings.update, m_settings.clock.shown, m_settings.display,
-                                 settings::LoadLanguage(), settings::LoadMenuvaneExclude()};
-    COptionsDialog dialog(current, m_hWnd);
+    COptionsDialog dialog(m_saved, m_hWnd);
     if (dialog.DoModal() != IDOK)
         return;
 
-    const OptionsChoices& chosen = dialog.Choices();
-    m_settings.startup = chosen.startup;
-    m_settings.update = chosen.update;
-    m_settings.clock.shown = chosen.clockShown;
-    m_settings.display = chosen.display;
+    const settings::Settings before = m_saved;
+    // Only the options' concerns: the grid or calendar may have been saved while the dialog ran.
+    app::CopyOptionsConcerns(dialog.Choices(), m_saved);
+    app::CopyOptionsConcerns(dialog.Choices(), m_draft);
 
-    m_pClock->ShowClock(m_settings.clock.shown);
-    settings::SaveLanguage(chosen.language);
-    TranslateMainDialog();
-    // The tray tip names the day and month in the language just chosen; the tray menu is
-    // translated each time it opens.
-    m_trayIcon.ShowDay();
+    // Everything the options show is stored, changed or not, and the Run entry written afresh:
+    // another program may have changed either meanwhile, and OK makes them what the dialog showed.
+    settings::SaveOptions(m_saved);
+    settings::RegisterAtStartup(m_saved.startup, platform::ProgramPath());
+    app::ApplySettingsChange(before, m_saved, *this);
 
-    settings::SaveStartup(m_settings.startup);
-    settings::SaveUpdate(m_settings.update);
-    settings::SaveClockShown(m_settings.clock.shown);
-    settings::SaveDisplay(m_settings.display);
-    if (chosen.excludedPrograms != current.excludedPrograms) {
-        settings::SaveMenuvaneExclude(chosen.excludedPrograms);
-        AnnounceMenuvaneExclusionList();
-    }
-    // With all three items off no program gets the hooks; one switched on hooks them at once.
-    const settings::DisplaySettings& display = m_settings.display;
-    m_menuvane.FollowSwitches(m_hWnd, MenuvaneItemsWanted(display.visible, display.monitor, display.trayMe));
-    settings::RegisterAtStartup(m_settings.startup, platform::ProgramPath());
-
-    m_timers.RestartRotation(m_settings.startup);
-
-    if (m_settings.startup.exitAfter == 1) {
+    if (m_saved.startup.exitAfter) {
         const std::wstring question = g_translator.LoadText(IDS_EXIT_NOW);
         if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)
             OnExit();
     }
 }
+
+void CBrindleDlg::ShowClock(bool shown) { m_pClock->ShowClock(shown ? 1 : 0); }
+
+void CBrindleDlg::UseLanguage(const std::wstring& language)
+{
+    g_translator.SetLanguage(language);
+    TranslateMainDialog();
+    // The tray tip names the day and month in the new language; the tray menu is translated each
+    // time it opens.
+    m_trayIcon.ShowDay();
+}
+
+void CBrindleDlg::FollowMenuvaneItems(const settings::DisplaySettings& display)
+{
+    // With all three items off no program gets the hooks; one switched on hooks them at once.
+    m_menuvane.FollowSwitches(m_hWnd, display.AnyItem());
+}
+
+void CBrindleDlg::AnnounceExcludedPrograms() { AnnounceMenuvaneExclusionList(); }
+
+void CBrindleDlg::RestartRotation(const settings::StartupSettings& startup) { m_timers.RestartRotation(startup); }

@@ -13,7 +13,7 @@ int DayNumber(const platform::LocalDateTime& t) { return (t.year * 100 + t.month
 
 bool CDialogTimers::StartRotation(const settings::StartupSettings& startup)
 {
-    if (startup.useTimer != 1 || startup.timerMinutes <= 0)
+    if (!startup.useTimer || startup.timerMinutes <= 0)
         return false;
     m_rotationTimerId =
         SetTimer(m_dialog, kRotationTimerId, app::RotationPeriodMilliseconds(startup.timerMinutes), nullptr);

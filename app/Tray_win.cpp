@@ -3,7 +3,6 @@
 #include "app/ShellIntegration.h"
 #include "platform/Handles.h"
 #include "resources/ResourceIds.h"
-#include "settings/SettingsStore.h"
 #include "translation/Translator.h"
 #include "wallpaper/WallpaperService.h"
 
@@ -37,7 +36,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
 
 void CBrindleDlg::ShowFromTray()
 {
-    m_queue.SetCurrent(settings::LoadCurrentImage());
+    // The queue's current entry is the one the last application began with.
     m_editor.SelectCurrent();
 
     // Before the first park there is no place to come back to: the dialog stays and comes forward.

@@ -60,7 +60,7 @@ double ApplyOnce(wallpaper::CWallpaperService& service, settings::Settings& show
     shown.calendar.enabled = calendarOn;
     wallpaper::MsvcrtRandom random;
     const wallpaper::CWallpaperService::Application application =
-        service.Compose(shown, queue, wallpaper::kSequential, 0, random);
+        service.Compose(shown, queue, wallpaper::ApplicationMode::Sequential, 0, random);
     if (application.first)
         queue.SetCurrent(*application.first);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -124,13 +124,13 @@ int wmain(int argc, wchar_t** argv)
         wallpaper::CWallpaperService service;
         service.SetOwner(owner.Get());
         settings::Settings shown;
-        shown.grid.rows = grid;
-        shown.grid.columns = grid;
+        shown.grid.across = grid;
+        shown.grid.down = grid;
         shown.calendar = settings::LoadCalendar();
         PrintLayout(grid);
         // An empty queue leaves the canvas in the desktop colour and still writes the file.
         wallpaper::MsvcrtRandom random;
-        service.Compose(shown, wallpaper::Queue(), wallpaper::kSequential, 0, random);
+        service.Compose(shown, wallpaper::Queue(), wallpaper::ApplicationMode::Sequential, 0, random);
         if (layoutOnly)
             photos.clear();
         std::printf("file %ls\n", service.WallpaperFile().c_str());

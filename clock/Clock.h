@@ -8,6 +8,7 @@
 #include "clock/ClockFace.h"
 #include "platform/Handles.h"
 #include "platform/Window.h"
+#include "settings/Settings.h"
 
 class CClock : public platform::CWnd {
 public:
@@ -26,14 +27,17 @@ public:
     CClock(const CClock&) = delete;
     CClock& operator=(const CClock&) = delete;
 
-    // Registers the class, creates and places the window (hidden or shown as "DisplayClock" says)
-    // and starts the tick. Without a class or a window there is simply no clock.
-    void CreateClock();
+    // Registers the class, creates the window at `placement` (hidden or shown as it says) and
+    // starts the tick. Without a class or a window there is simply no clock.
+    void CreateClock(const settings::ClockSettings& placement);
     // Shown exactly when `show` is 1, hidden otherwise; the value is what SavePosition stores.
     void ShowClock(int show);
 
-    // "DisplayClock", "StartXClock" and "StartYClock", with their defaults when missing.
-    void LoadPosition();
+    // Where the clock starts when no position is stored: at the top right of the primary screen.
+    static int DefaultX();
+    static int DefaultY();
+    // "DisplayClock", "StartXClock" and "StartYClock" as stored, with the defaults when missing.
+    static settings::ClockSettings StoredPlacement();
     void SavePosition();
     // Stores the window's current top-left, saves the position and destroys the window.
     virtual BOOL DestroyWindow();

@@ -57,11 +57,13 @@ bool CClock::RegisterClockClass() const
     return ::RegisterClassExW(&wc) != 0;
 }
 
-void CClock::CreateClock()
+void CClock::CreateClock(const settings::ClockSettings& placement)
 {
     if (m_hWnd || !RegisterClockClass())
         return;
-    // WM_CREATE loads m_visible, m_x and m_y.
+    m_visible = placement.shown ? 1 : 0;
+    m_x = placement.x;
+    m_y = placement.y;
     ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, kTitle, WS_POPUP, kCreateX, kCreateY, 0, 0,
                       nullptr, nullptr, ClassModule(), this);
     if (!m_hWnd)
@@ -99,18 +101,15 @@ void CClock::ShowClock(int show)
         ::ShowWindow(m_hWnd, show == 1 ? SW_SHOW : SW_HIDE);
 }
 
-void CClock::LoadPosition()
-{
-    const settings::ClockSettings stored =
-        settings::LoadClock(::GetSystemMetrics(SM_CXSCREEN) - kDefaultRightInset, kDefaultTop);
-    m_visible = stored.shown;
-    m_x = stored.x;
-    m_y = stored.y;
-}
+int CClock::DefaultX() { return ::GetSystemMetrics(SM_CXSCREEN) - kDefaultRightInset; }
+
+int CClock::DefaultY() { return kDefaultTop; }
+
+settings::ClockSettings CClock::StoredPlacement() { return settings::LoadClock(DefaultX(), DefaultY()); }
 
 void CClock::SavePosition()
 {
-    settings::SaveClock({m_visible, m_x, m_y});
+    settings::SaveClock({m_visible == 1, m_x, m_y});
 }
 
 BOOL CClock::DestroyWindow()
@@ -158,10 +157,7 @@ LRESULT CClock::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
-        if (::DefWindowProcW(m_hWnd, message, wParam, lParam) == -1)
-            return -1;
-        LoadPosition();
-        return 0;
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam) == -1 ? -1 : 0;
     case WM_PAINT: {
         platform::PaintDC dc(m_hWnd);
         PaintShownTime(dc.Get());

@@ -9,24 +9,16 @@
 #include "platform/Dialog.h"
 #include "settings/Settings.h"
 
-// The part of the settings the options dialog shows and changes.
-struct OptionsChoices {
-    settings::StartupSettings startup;
-    settings::UpdateSettings update;
-    int32_t clockShown = 0;
-    settings::DisplaySettings display;
-    std::wstring language;
-    // "MenuvaneExclude" as stored; the excluded programs dialog changes it.
-    std::wstring excludedPrograms;
-};
-
 class COptionsDialog : public platform::CDialog {
 public:
-    // The interval comes in whole minutes and is shown as hours and minutes.
-    COptionsDialog(const OptionsChoices& choices, HWND parent);
+    // Edits a copy of `settings`: the start-up and rotation choices, the update check, the clock,
+    // Menuvane's items, the excluded programs and the language. The interval comes in whole
+    // minutes and is shown as hours and minutes.
+    COptionsDialog(const settings::Settings& settings, HWND parent);
 
-    // After OK: what the user chose, the interval in whole minutes.
-    const OptionsChoices& Choices() const { return m_choices; }
+    // After OK: the settings with what the user chose, the interval in whole minutes; the other
+    // concerns as they came.
+    const settings::Settings& Choices() const { return m_choices; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -42,10 +34,10 @@ private:
     void FillLanguageList();
     std::wstring ChosenLanguage() const;
     bool Checked(int id) const;
-    void Check(int id, int32_t state) const;
+    void Check(int id, bool checked) const;
     void Enable(int id, bool enable) const;
 
-    OptionsChoices m_choices;
+    settings::Settings m_choices;
 
     platform::CWnd m_runAtStartupCheck;
     platform::CWnd m_thisUserRadio;

@@ -39,8 +39,8 @@ ProgramFileParts ProgramFile()
     return parts;
 }
 
-COptionsDialog::COptionsDialog(const OptionsChoices& choices, HWND parent)
-    : CDialog(IDD_OPTIONS_DIALOG, parent), m_choices(choices)
+COptionsDialog::COptionsDialog(const settings::Settings& settings, HWND parent)
+    : CDialog(IDD_OPTIONS_DIALOG, parent), m_choices(settings)
 {
 }
 
@@ -66,10 +66,9 @@ void COptionsDialog::DoDataExchange(platform::CDataExchange& dx)
 
 bool COptionsDialog::Checked(int id) const { return IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED; }
 
-// The stored value goes to the control as it is.
-void COptionsDialog::Check(int id, int32_t state) const
+void COptionsDialog::Check(int id, bool checked) const
 {
-    ::SendMessageW(GetDlgItem(id), BM_SETCHECK, static_cast<WPARAM>(state), 0);
+    ::SendMessageW(GetDlgItem(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void COptionsDialog::Enable(int id, bool enable) const { ::EnableWindow(GetDlgItem(id), enable ? TRUE : FALSE); }
@@ -82,14 +81,14 @@ BOOL COptionsDialog::OnInitDialog()
         g_translator.TranslateDlgItem(m_hWnd, IDD_OPTIONS_DIALOG, id);
 
     Check(IDC_RUN_AT_STARTUP, m_choices.startup.runAtStartup);
-    Check(IDC_THIS_USER, m_choices.startup.thisOrAllUsers);
-    Check(IDC_ALL_USERS, m_choices.startup.thisOrAllUsers == 0 ? BST_CHECKED : BST_UNCHECKED);
+    Check(IDC_THIS_USER, m_choices.startup.forThisUser);
+    Check(IDC_ALL_USERS, !m_choices.startup.forThisUser);
     Check(IDC_CHECK_UPDATE, m_choices.update.checkAtStart);
-    Check(IDC_DISPLAY_CLOCK, m_choices.clockShown);
+    Check(IDC_DISPLAY_CLOCK, m_choices.clock.shown);
     Check(IDC_DISPLAY_VISIBLE, m_choices.display.visible);
     Check(IDC_DISPLAY_MONITOR, m_choices.display.monitor);
     Check(IDC_DISPLAY_TRAY_ME, m_choices.display.trayMe);
-    if (m_choices.startup.runAtStartup == 0) {
+    if (!m_choices.startup.runAtStartup) {
         Enable(IDC_THIS_USER, false);
         Enable(IDC_ALL_USERS, false);
     }
@@ -173,14 +172,14 @@ void COptionsDialog::OnChangeEvery()
     Enable(IDC_HOURS, on);
     Enable(IDC_MINUTES, on);
     if (on)
-        Check(IDC_EXIT_AFTER, BST_UNCHECKED);
+        Check(IDC_EXIT_AFTER, false);
     Enable(IDC_EXIT_AFTER, !on);
 }
 
 void COptionsDialog::OnExitAfter()
 {
     if (Checked(IDC_EXIT_AFTER)) {
-        Check(IDC_CHANGE_EVERY, BST_UNCHECKED);
+        Check(IDC_CHANGE_EVERY, false);
         Enable(IDC_CHANGE_EVERY, false);
         Enable(IDC_HOURS, false);
         Enable(IDC_MINUTES, false);
@@ -219,18 +218,18 @@ void COptionsDialog::OnExcludedPrograms()
 
 void COptionsDialog::OnOkButton()
 {
-    m_choices.startup.runAtStartup = Checked(IDC_RUN_AT_STARTUP) ? 1 : 0;
-    m_choices.startup.thisOrAllUsers = Checked(IDC_THIS_USER) ? 1 : 0;
-    m_choices.startup.exitAfter = Checked(IDC_EXIT_AFTER) ? 1 : 0;
-    m_choices.startup.useTimer = Checked(IDC_CHANGE_EVERY) ? 1 : 0;
-    m_choices.update.checkAtStart = Checked(IDC_CHECK_UPDATE) ? 1 : 0;
-    m_choices.clockShown = Checked(IDC_DISPLAY_CLOCK) ? 1 : 0;
-    m_choices.display.visible = Checked(IDC_DISPLAY_VISIBLE) ? 1 : 0;
-    m_choices.display.monitor = Checked(IDC_DISPLAY_MONITOR) ? 1 : 0;
-    m_choices.display.trayMe = Checked(IDC_DISPLAY_TRAY_ME) ? 1 : 0;
+    m_choices.startup.runAtStartup = Checked(IDC_RUN_AT_STARTUP);
+    m_choices.startup.forThisUser = Checked(IDC_THIS_USER);
+    m_choices.startup.exitAfter = Checked(IDC_EXIT_AFTER);
+    m_choices.startup.useTimer = Checked(IDC_CHANGE_EVERY);
+    m_choices.update.checkAtStart = Checked(IDC_CHECK_UPDATE);
+    m_choices.clock.shown = Checked(IDC_DISPLAY_CLOCK);
+    m_choices.display.visible = Checked(IDC_DISPLAY_VISIBLE);
+    m_choices.display.monitor = Checked(IDC_DISPLAY_MONITOR);
+    m_choices.display.trayMe = Checked(IDC_DISPLAY_TRAY_ME);
     const std::u16string minutes = platform::ToU16(m_minutesEdit.GetWindowText());
     const std::u16string hours = platform::ToU16(m_hoursEdit.GetWindowText());
-    m_choices.startup.timerMinutes = options::IntervalFromBoxes(m_choices.startup.useTimer == 1, minutes, hours);
+    m_choices.startup.timerMinutes = options::IntervalFromBoxes(m_choices.startup.useTimer, minutes, hours);
     m_choices.language = ChosenLanguage();
     EndDialog(IDOK);
 }

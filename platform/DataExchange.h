@@ -37,6 +37,8 @@ public:
     void Text(int id, int32_t& value, int32_t low, int32_t high, const std::wstring& outOfRange);
     // Check state of a check box (0, 1 or 2).
     void Check(int id, int32_t& value);
+    // A check box of two states: on exactly when it is checked.
+    void Check(int id, bool& checked);
     // Position of a trackbar.
     void Slider(int id, int32_t& value);
 

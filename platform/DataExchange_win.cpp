@@ -104,6 +104,17 @@ void CDataExchange::Check(int id, int32_t& value)
         ::SendMessageW(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
+void CDataExchange::Check(int id, bool& checked)
+{
+    if (m_failed)
+        return;
+    HWND control = Item(id);
+    if (m_bSaveAndValidate)
+        checked = ::SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    else
+        ::SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 void CDataExchange::Slider(int id, int32_t& value)
 {
     if (m_failed)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace settings {
 
@@ -19,10 +18,12 @@ inline int32_t ClampGridCells(int32_t cells) { return std::clamp(cells, kMinGrid
 
 // The wallpaper's grid and the queue editor's folder.
 struct GridSettings {
-    int32_t rows = 1;      // "NbRows", kMinGridCells..kMaxGridCells
-    int32_t columns = 1;   // "NbCols", kMinGridCells..kMaxGridCells
-    int32_t randomize = 0; // "Randomize": the check box's state as it is
-    std::wstring lastPath; // "LastPath"; the program's folder when missing
+    // Stored as "NbRows" and "NbCols": the names say rows and columns, the values have always
+    // counted the cells across and down. kMinGridCells..kMaxGridCells each.
+    int32_t across = 1; // "NbRows"
+    int32_t down = 1;   // "NbCols"
+    bool randomize = false; // "Randomize" is 1
+    std::wstring lastPath;  // "LastPath"; the program's folder when missing
 };
 
 // The month calendar blended on the wallpaper. Colours are laid out as COLORREF.
@@ -32,9 +33,9 @@ struct CalendarSettings {
     uint32_t textColor = 0x00FF00;
     uint32_t backColor = 0xFFFFFF;
     int32_t transparency = 88;
-    int32_t transparentBack = 0;
-    int32_t weekStartsOnSunday = 0;
-    int32_t enabled = 0;
+    bool transparentBack = false;    // "BackgroundTransparency" is not 0
+    bool weekStartsOnSunday = false; // "WeekStartOnSunday" is not 0
+    bool enabled = false;            // "EnableCalendar" is 1
     // Stored as DWORDs and edited as unsigned numbers; the sheet goes at these bits read signed.
     uint32_t startX = 100;
     uint32_t startY = 100;
@@ -42,31 +43,33 @@ struct CalendarSettings {
 
 // How the program starts and when it changes the wallpaper.
 struct StartupSettings {
-    int32_t runAtStartup = 1;
-    int32_t thisOrAllUsers = 1;
-    int32_t exitAfter = 0;
-    int32_t useTimer = 0;
-    int32_t timerMinutes = 0;
-    // "RunAtStartup" was never written: the first run, which opens the options.
+    bool runAtStartup = true; // "RunAtStartup" is 1
+    bool forThisUser = true;  // "ThisOrAllUsers" is 1: the Run entry in the user's hive, else the machine's
+    bool exitAfter = false;   // "ExitAfter" is 1
+    bool useTimer = false;    // "UseTimer" is 1
+    int32_t timerMinutes = 0; // "TimerMinutes"; only a value above 0 arms the timer
+    // "RunAtStartup" was never written: the first run, which opens the options. Not stored.
     bool firstRun = false;
 };
 
 // Menuvane's system-menu items, which the hook library reads from the registry itself.
 struct DisplaySettings {
-    int32_t visible = 0; // "DisplayVisible": "Always on top"
-    int32_t monitor = 0; // "DisplayMonitor": "Send to monitor %d"
-    int32_t trayMe = 0;  // "DisplayTrayMe": "Tray me"
+    bool visible = false; // "DisplayVisible": "Always on top"
+    bool monitor = false; // "DisplayMonitor": "Send to monitor %d"
+    bool trayMe = false;  // "DisplayTrayMe": "Tray me"
+
+    bool AnyItem() const { return visible || monitor || trayMe; }
 };
 
-// The desktop clock.
+// The desktop clock. The position's default is the clock's own (the store is given it).
 struct ClockSettings {
-    int32_t shown = 0; // "DisplayClock"
-    int32_t x = 0;     // "StartXClock"
-    int32_t y = 0;     // "StartYClock"
+    bool shown = false; // "DisplayClock" is 1
+    int32_t x = 0;      // "StartXClock"
+    int32_t y = 0;      // "StartYClock"
 };
 
 struct UpdateSettings {
-    int32_t checkAtStart = 0; // "Update"
+    bool checkAtStart = false; // "Update" is 1
 };
 
 struct Settings {
@@ -76,6 +79,10 @@ struct Settings {
     DisplaySettings display;
     ClockSettings clock;
     UpdateSettings update;
+    // "Language": the language file's name part; "" for the built-in texts.
+    std::wstring language;
+    // "MenuvaneExclude" as stored: the programs Menuvane leaves alone (menuvane/ExclusionList.h).
+    std::wstring excludedPrograms;
 };
 
 } // namespace settings

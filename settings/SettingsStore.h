@@ -43,9 +43,20 @@
 
 namespace settings {
 
-// Everything the main dialog starts with (grid, calendar, startup, display, clock shown, update);
-// the clock's position stays with LoadClock. `programFolder` is the default of "LastPath".
-Settings Load(const std::wstring& programFolder);
+// The defaults that depend on where the program is and on the screen.
+struct LoadDefaults {
+    std::wstring programFolder; // "LastPath"
+    int32_t clockX = 0;         // "StartXClock"
+    int32_t clockY = 0;         // "StartYClock"
+};
+
+// Every concern the program runs on, read once at start-up (the queue and its current entry are
+// the queue's: LoadQueue, LoadCurrentImage).
+Settings Load(const LoadDefaults& defaults);
+
+// The concerns the options edit: start-up, update, the clock's "DisplayClock", Menuvane's items,
+// the language and the excluded programs.
+void SaveOptions(const Settings& settings);
 
 // Rows and columns are clamped into kMinGridCells..kMaxGridCells.
 GridSettings LoadGrid(const std::wstring& programFolder);
@@ -68,14 +79,14 @@ void SaveCalendar(const CalendarSettings& calendar);
 StartupSettings LoadStartup();
 void SaveStartup(const StartupSettings& startup);
 // The Run entry "Brindle" is deleted from both hives, then written into the current user's
-// (thisOrAllUsers 1) or the machine's hive when runAtStartup is 1, as the quoted program path.
+// (forThisUser) or the machine's hive when runAtStartup is set, as the quoted program path.
 void RegisterAtStartup(const StartupSettings& startup, const std::wstring& programPath);
 
 DisplaySettings LoadDisplay();
 void SaveDisplay(const DisplaySettings& display);
 
-int32_t LoadClockShown();
-void SaveClockShown(int32_t shown);
+bool LoadClockShown();
+void SaveClockShown(bool shown);
 // The position defaults are the clock's own, given by the caller.
 ClockSettings LoadClock(int32_t defaultX, int32_t defaultY);
 void SaveClock(const ClockSettings& clock);

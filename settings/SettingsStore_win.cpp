@@ -42,14 +42,31 @@ std::wstring EntryValueName(size_t index) { return std::to_wstring(index); }
 
 // Each concern lists its values once, in one exchange; loading runs it with a reader, whose
 // defaults are the fields' values before, and saving with a writer.
+// Flags are stored as DWORDs; each is read by the rule its users always applied to the number:
+// most are on exactly at 1, a few at anything but 0.
+enum class FlagRule { ExactlyOne, NotZero };
+
+bool ReadFlag(const wchar_t* name, bool fallback, FlagRule rule)
+{
+    const int32_t stored = ReadDword(name, fallback ? 1 : 0);
+    return rule == FlagRule::ExactlyOne ? stored == 1 : stored != 0;
+}
+
+void WriteFlag(const wchar_t* name, bool on) { WriteDword(name, on ? 1 : 0); }
+
 struct Reader {
     void Value(const wchar_t* name, int32_t& field) const { field = ReadDword(name, field); }
+    void Flag(const wchar_t* name, bool& field, FlagRule rule = FlagRule::ExactlyOne) const
+    {
+        field = ReadFlag(name, field, rule);
+    }
     void Value(const wchar_t* name, uint32_t& field) const { field = ReadUnsigned(name, field); }
     void Value(const wchar_t* name, std::wstring& field) const { field = ReadString(name, field); }
 };
 
 struct Writer {
     void Value(const wchar_t* name, int32_t field) const { WriteDword(name, field); }
+    void Flag(const wchar_t* name, bool field, FlagRule = FlagRule::ExactlyOne) const { WriteFlag(name, field); }
     void Value(const wchar_t* name, uint32_t field) const { WriteUnsigned(name, field); }
     void Value(const wchar_t* name, const std::wstring& field) const { WriteString(name, field); }
 };
@@ -62,9 +79,10 @@ void ExchangeCalendar(const Io& io, Calendar& calendar)
     io.Value(config::kTextColor, calendar.textColor);
     io.Value(config::kBackColor, calendar.backColor);
     io.Value(config::kTransparency, calendar.transparency);
-    io.Value(config::kBackgroundTransparency, calendar.transparentBack);
-    io.Value(config::kWeekStartOnSunday, calendar.weekStartsOnSunday);
-    io.Value(config::kEnableCalendar, calendar.enabled);
+    // The blend keys the background out and the sheet starts on Sunday for any number but 0.
+    io.Flag(config::kBackgroundTransparency, calendar.transparentBack, FlagRule::NotZero);
+    io.Flag(config::kWeekStartOnSunday, calendar.weekStartsOnSunday, FlagRule::NotZero);
+    io.Flag(config::kEnableCalendar, calendar.enabled);
     io.Value(config::kStartX, calendar.startX);
     io.Value(config::kStartY, calendar.startY);
 }
@@ -72,33 +90,45 @@ void ExchangeCalendar(const Io& io, Calendar& calendar)
 template <class Io, class Startup>
 void ExchangeStartup(const Io& io, Startup& startup)
 {
-    io.Value(config::kRunAtStartup, startup.runAtStartup);
-    io.Value(config::kThisOrAllUsers, startup.thisOrAllUsers);
-    io.Value(config::kExitAfter, startup.exitAfter);
-    io.Value(config::kUseTimer, startup.useTimer);
+    io.Flag(config::kRunAtStartup, startup.runAtStartup);
+    io.Flag(config::kThisOrAllUsers, startup.forThisUser);
+    io.Flag(config::kExitAfter, startup.exitAfter);
+    io.Flag(config::kUseTimer, startup.useTimer);
     io.Value(config::kTimerMinutes, startup.timerMinutes);
 }
 
 template <class Io, class Display>
 void ExchangeDisplay(const Io& io, Display& display)
 {
-    io.Value(config::kDisplayVisible, display.visible);
-    io.Value(config::kDisplayMonitor, display.monitor);
-    io.Value(config::kDisplayTrayMe, display.trayMe);
+    io.Flag(config::kDisplayVisible, display.visible);
+    io.Flag(config::kDisplayMonitor, display.monitor);
+    io.Flag(config::kDisplayTrayMe, display.trayMe);
 }
 
 } // namespace
 
-Settings Load(const std::wstring& programFolder)
+Settings Load(const LoadDefaults& defaults)
 {
     Settings settings;
-    settings.grid = LoadGrid(programFolder);
+    settings.grid = LoadGrid(defaults.programFolder);
     settings.calendar = LoadCalendar();
     settings.startup = LoadStartup();
     settings.display = LoadDisplay();
-    settings.clock.shown = LoadClockShown();
+    settings.clock = LoadClock(defaults.clockX, defaults.clockY);
     settings.update = LoadUpdate();
+    settings.language = LoadLanguage();
+    settings.excludedPrograms = LoadMenuvaneExclude();
     return settings;
+}
+
+void SaveOptions(const Settings& settings)
+{
+    SaveStartup(settings.startup);
+    SaveUpdate(settings.update);
+    SaveClockShown(settings.clock.shown);
+    SaveDisplay(settings.display);
+    SaveLanguage(settings.language);
+    SaveMenuvaneExclude(settings.excludedPrograms);
 }
 
 GridSettings LoadGrid(const std::wstring& programFolder)
@@ -107,9 +137,9 @@ GridSettings LoadGrid(const std::wstring& programFolder)
     GridSettings grid;
     // Every start composes rows x columns cells per monitor: a stored grid beyond the range would
     // hang each one.
-    grid.rows = ClampGridCells(ReadDword(config::kNbRows, defaults.rows));
-    grid.columns = ClampGridCells(ReadDword(config::kNbCols, defaults.columns));
-    grid.randomize = ReadDword(config::kRandomize, defaults.randomize);
+    grid.across = ClampGridCells(ReadDword(config::kNbRows, defaults.across));
+    grid.down = ClampGridCells(ReadDword(config::kNbCols, defaults.down));
+    grid.randomize = ReadFlag(config::kRandomize, defaults.randomize, FlagRule::ExactlyOne);
     grid.lastPath = ReadString(config::kLastPath, programFolder);
     return grid;
 }
@@ -118,9 +148,9 @@ void SaveGrid(const GridSettings& grid)
 {
     DeleteRegistryEntry(config::kProductKey, L"", config::kObsoleteSubkey, HKEY_CURRENT_USER);
     WriteString(config::kLastPath, grid.lastPath);
-    WriteDword(config::kRandomize, grid.randomize);
-    WriteDword(config::kNbRows, grid.rows);
-    WriteDword(config::kNbCols, grid.columns);
+    WriteFlag(config::kRandomize, grid.randomize);
+    WriteDword(config::kNbRows, grid.across);
+    WriteDword(config::kNbCols, grid.down);
 }
 
 std::vector<wallpaper::QueueEntry> LoadQueue()
@@ -182,9 +212,9 @@ void RegisterAtStartup(const StartupSettings& startup, const std::wstring& progr
     // The entry may have been in either hive; it is written afresh into the chosen one.
     DeleteRegistryEntry(config::kRunKey, config::kRunValue, L"", HKEY_LOCAL_MACHINE);
     DeleteRegistryEntry(config::kRunKey, config::kRunValue, L"", HKEY_CURRENT_USER);
-    if (startup.runAtStartup == 1)
+    if (startup.runAtStartup)
         WriteRegistryString(config::kRunKey, config::kRunValue, L"\"" + programPath + L"\"",
-                            startup.thisOrAllUsers == 1 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
+                            startup.forThisUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
 }
 
 DisplaySettings LoadDisplay()
@@ -196,9 +226,9 @@ DisplaySettings LoadDisplay()
 
 void SaveDisplay(const DisplaySettings& display) { ExchangeDisplay(Writer{}, display); }
 
-int32_t LoadClockShown() { return ReadDword(config::kDisplayClock, ClockSettings{}.shown); }
+bool LoadClockShown() { return ReadFlag(config::kDisplayClock, ClockSettings{}.shown, FlagRule::ExactlyOne); }
 
-void SaveClockShown(int32_t shown) { WriteDword(config::kDisplayClock, shown); }
+void SaveClockShown(bool shown) { WriteFlag(config::kDisplayClock, shown); }
 
 ClockSettings LoadClock(int32_t defaultX, int32_t defaultY)
 {
@@ -219,11 +249,11 @@ void SaveClock(const ClockSettings& clock)
 UpdateSettings LoadUpdate()
 {
     UpdateSettings update;
-    update.checkAtStart = ReadDword(config::kUpdate, update.checkAtStart);
+    update.checkAtStart = ReadFlag(config::kUpdate, update.checkAtStart, FlagRule::ExactlyOne);
     return update;
 }
 
-void SaveUpdate(const UpdateSettings& update) { WriteDword(config::kUpdate, update.checkAtStart); }
+void SaveUpdate(const UpdateSettings& update) { WriteFlag(config::kUpdate, update.checkAtStart); }
 
 std::wstring LoadLanguage() { return ReadString(config::kLanguage, L""); }
 

@@ -5,9 +5,15 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 class CTranslator {
 public:
+    // The language the texts are looked up in, "" for the built-in texts: the program's setting,
+    // told at start-up and whenever the options change it.
+    void SetLanguage(std::wstring language) { m_language = std::move(language); }
+    const std::wstring& Language() const { return m_language; }
+
     // Replaces text by the language file's entry for the id (position and list index are -1
     // except for popup menu items).
     void Translate(int id, std::wstring& text, int position = -1, int listIndex = -1);
@@ -23,6 +29,9 @@ public:
     // Starts, item by item, from the texts of the menu resource `menuId` where it has the same
     // item, for the same reason.
     void TranslateMenu(HMENU menu, int menuId);
+
+private:
+    std::wstring m_language;
 };
 
 extern CTranslator g_translator;

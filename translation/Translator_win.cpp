@@ -1,5 +1,5 @@
-// The translation engine over the platform's profile functions: every lookup reads the registry
-// and the language file afresh.
+// The translation engine over the platform's profile functions: every lookup reads the language
+// file afresh, so that a file edited while the program runs takes effect at the next one.
 #include "translation/Translator.h"
 
 #include <vector>
@@ -75,13 +75,15 @@ void CTranslator::Translate(int id, std::wstring& text, int position, int listIn
     using namespace translation;
     const std::u16string source = platform::ToU16(text);
     const std::u16string key = FormatKey(id, position, listIndex);
-    const bool makeTranslation = settings::LoadMakeTranslation();
-    const std::wstring language = settings::LoadLanguage();
-    const std::optional<std::u16string> file = LanguageFilePath(platform::ToU16(platform::ProgramPath()), platform::ToU16(language));
+    const std::optional<std::u16string> file =
+        LanguageFilePath(platform::ToU16(platform::ProgramPath()), platform::ToU16(m_language));
     if (!file) {
         text = platform::ToWide(ShownText(CutToLimit(source)));
         return;
     }
+    // The translator's switch has no control and counts only with a language: it is read from
+    // the registry, at the lookup, so that a translator can turn it on while the program runs.
+    const bool makeTranslation = settings::LoadMakeTranslation();
     const std::wstring path = platform::ToWide(*file);
     const std::u16string fallback = LookupDefault(key, source, makeTranslation);
     const std::u16string read = platform::ToU16(ReadEntry(path, platform::ToWide(key), platform::ToWide(fallback)));

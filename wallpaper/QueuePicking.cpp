@@ -24,24 +24,24 @@ std::optional<int> FirstReadableFrom(int index, int count, const Readable& reada
     return std::nullopt;
 }
 
-std::optional<int> DrawFirstIndex(int mode, const PickContext& context, RandomSource& random)
+std::optional<int> DrawFirstIndex(ApplicationMode mode, const PickContext& context, RandomSource& random)
 {
     switch (mode) {
-    case kRandom:
+    case ApplicationMode::Random:
         random.Seed(context.nowSeconds);
         return random.Next() % context.count;
-    case kSelectedEntry:
+    case ApplicationMode::SelectedEntry:
         return context.selected;
-    default: {
-        const int64_t next = static_cast<int64_t>(context.current) + 1;
-        return next >= context.count ? 0 : static_cast<int>(next);
+    case ApplicationMode::Sequential:
+        break;
     }
-    }
+    const int64_t next = static_cast<int64_t>(context.current) + 1;
+    return next >= context.count ? 0 : static_cast<int>(next);
 }
 
 } // namespace
 
-std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random,
+std::optional<int> PickFirstIndex(ApplicationMode mode, const PickContext& context, RandomSource& random,
                                   const Readable& readable)
 {
     if (context.count <= 0)
@@ -53,12 +53,12 @@ std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSo
     return FirstReadableFrom(*drawn, context.count, readable);
 }
 
-int PickNextIndex(int mode, int running, int count, RandomSource& random, const Readable& readable)
+int PickNextIndex(ApplicationMode mode, int running, int count, RandomSource& random, const Readable& readable)
 {
     if (count <= 0)
         return 0;
     int next = 0;
-    if (mode == kRandom) {
+    if (mode == ApplicationMode::Random) {
         next = random.Next() % count;
     } else {
         next = running + 1;

@@ -8,10 +8,11 @@
 
 namespace wallpaper {
 
-enum ApplicationMode : int {
-    kSequential = 0,
-    kRandom = 1,
-    kSelectedEntry = 2,
+// How one application picks its first entry (and, for random, every further one).
+enum class ApplicationMode {
+    Sequential,    // the entry after the one the last application began with
+    Random,        // each cell a random entry
+    SelectedEntry, // "Set Current": the entry with the focus, then on in order
 };
 
 // The platform's standard pseudo-random generator: 15-bit values, seeded on demand.
@@ -50,12 +51,12 @@ using Readable = std::function<bool(int)>;
 // The first index of one application; nothing for an empty queue, which shows no entry. An entry
 // that cannot be shown is passed over for the next one in queue order that can; a queue of only
 // such entries is treated as an empty one.
-std::optional<int> PickFirstIndex(int mode, const PickContext& context, RandomSource& random,
+std::optional<int> PickFirstIndex(ApplicationMode mode, const PickContext& context, RandomSource& random,
                                   const Readable& readable = {});
 
 // The index of the next cell of the same application, passing over entries that cannot be shown
 // the same way (the running index is returned when none can).
-int PickNextIndex(int mode, int running, int count, RandomSource& random,
+int PickNextIndex(ApplicationMode mode, int running, int count, RandomSource& random,
                   const Readable& readable = {});
 
 // The placement code a newly queued picture gets from its size and the screen's: "Stretch" when

@@ -48,10 +48,10 @@ public:
     };
     // `selected` is the entry with the focus, where the selected-entry mode begins. The grid and
     // the calendar of `shown` are used.
-    Application Apply(const settings::Settings& shown, const Queue& queue, int mode, int selected,
+    Application Apply(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
                       RandomSource& random);
     // The same application up to the written file; the desktop is not told.
-    Application Compose(const settings::Settings& shown, const Queue& queue, int mode, int selected,
+    Application Compose(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
                         RandomSource& random);
 
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }

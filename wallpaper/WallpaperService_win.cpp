@@ -52,7 +52,7 @@ CWallpaperService::CWallpaperService()
 
 CWallpaperService::~CWallpaperService() = default;
 
-CWallpaperService::Application CWallpaperService::Apply(const settings::Settings& shown, const Queue& queue, int mode,
+CWallpaperService::Application CWallpaperService::Apply(const settings::Settings& shown, const Queue& queue, ApplicationMode mode,
                                                         int selected, RandomSource& random)
 {
     Application application = Compose(shown, queue, mode, selected, random);
@@ -61,7 +61,7 @@ CWallpaperService::Application CWallpaperService::Apply(const settings::Settings
 }
 
 CWallpaperService::Application CWallpaperService::Compose(const settings::Settings& shown, const Queue& queue,
-                                                          int mode, int selected, RandomSource& random)
+                                                          ApplicationMode mode, int selected, RandomSource& random)
 {
     m_composer.SetSettings(shown.calendar);
     m_composer.PrepareCanvas();
@@ -79,10 +79,8 @@ CWallpaperService::Application CWallpaperService::Compose(const settings::Settin
     if (application.first) {
         int running = *application.first;
         const int monitors = static_cast<int>(m_composer.MonitorCount());
-        // The grid's rows count the cells across and its columns the cells down, as they always
-        // have: the stored names are the other way round.
-        const int across = shown.grid.rows;
-        const int down = shown.grid.columns;
+        const int across = shown.grid.across;
+        const int down = shown.grid.down;
         for (int m = 0; m < monitors; ++m) {
             for (int c = 0; c < across; ++c) {
                 for (int r = 0; r < down; ++r) {

@@ -169,7 +169,7 @@ TEST_F(ClockBlend, FaceIsBlendedAt150OverTheWindowBelow)
         SCOPED_TRACE(name);
         g_now = {2026, 3, 14, t[0], t[1], 0};
         CClock clock;
-        clock.CreateClock();
+        clock.CreateClock(CClock::StoredPlacement());
         HWND window = clock.GetSafeHwnd();
         ASSERT_TRUE(IsWindow(window));
         clock.ShowClock(1);

@@ -11,7 +11,7 @@ using namespace wallpaper;
 namespace {
 
 // The indexes one application shows for `cells` cells.
-std::vector<int> Pick(int mode, PickContext context, int cells, RandomSource& random, const Readable& readable = {})
+std::vector<int> Pick(ApplicationMode mode, PickContext context, int cells, RandomSource& random, const Readable& readable = {})
 {
     std::vector<int> shown;
     const auto first = PickFirstIndex(mode, context, random, readable);
@@ -30,18 +30,18 @@ TEST(QueuePicking, SequentialWrapsAndMovesOneEntryPerApplication)
 {
     MsvcrtRandom random;
     using V = std::vector<int>;
-    EXPECT_EQ(Pick(kSequential, {3, 0, 0, 0}, 2, random), (V{1, 2}));
-    EXPECT_EQ(Pick(kSequential, {3, 1, 0, 0}, 2, random), (V{2, 0}));
-    EXPECT_EQ(Pick(kSequential, {3, 2, 0, 0}, 1, random), (V{0})) << "the last entry is followed by the first";
-    EXPECT_EQ(Pick(kSequential, {3, 57, 0, 0}, 1, random), (V{0})) << "a position past the end starts over";
-    EXPECT_EQ(Pick(kSequential, {5, 3, 0, 0}, 4, random), (V{4, 0, 1, 2}));
-    EXPECT_EQ(Pick(kSequential, {3, INT32_MAX, 0, 0}, 1, random), (V{0}));
+    EXPECT_EQ(Pick(ApplicationMode::Sequential, {3, 0, 0, 0}, 2, random), (V{1, 2}));
+    EXPECT_EQ(Pick(ApplicationMode::Sequential, {3, 1, 0, 0}, 2, random), (V{2, 0}));
+    EXPECT_EQ(Pick(ApplicationMode::Sequential, {3, 2, 0, 0}, 1, random), (V{0})) << "the last entry is followed by the first";
+    EXPECT_EQ(Pick(ApplicationMode::Sequential, {3, 57, 0, 0}, 1, random), (V{0})) << "a position past the end starts over";
+    EXPECT_EQ(Pick(ApplicationMode::Sequential, {5, 3, 0, 0}, 4, random), (V{4, 0, 1, 2}));
+    EXPECT_EQ(Pick(ApplicationMode::Sequential, {3, INT32_MAX, 0, 0}, 1, random), (V{0}));
 }
 
 TEST(QueuePicking, SelectedEntryModeStartsThereAndGoesOnInOrder)
 {
     MsvcrtRandom random;
-    EXPECT_EQ(Pick(kSelectedEntry, {6, 0, 4, 0}, 3, random), (std::vector<int>{4, 5, 0}));
+    EXPECT_EQ(Pick(ApplicationMode::SelectedEntry, {6, 0, 4, 0}, 3, random), (std::vector<int>{4, 5, 0}));
 }
 
 TEST(QueuePicking, RandomIsSeededWithTheTimeThenNotAgain)
@@ -53,10 +53,10 @@ TEST(QueuePicking, RandomIsSeededWithTheTimeThenNotAgain)
     const int c = expected.Next() % 10;
     MsvcrtRandom random;
     random.Seed(99); // the application seeds it itself
-    EXPECT_EQ(Pick(kRandom, {10, 0, 0, 1234567}, 3, random), (std::vector<int>{a, b, c}));
+    EXPECT_EQ(Pick(ApplicationMode::Random, {10, 0, 0, 1234567}, 3, random), (std::vector<int>{a, b, c}));
 
     MsvcrtRandom one;
-    EXPECT_EQ(Pick(kRandom, {1, 0, 0, 42}, 4, one), (std::vector<int>{0, 0, 0, 0})) << "one entry fills every cell";
+    EXPECT_EQ(Pick(ApplicationMode::Random, {1, 0, 0, 42}, 4, one), (std::vector<int>{0, 0, 0, 0})) << "one entry fills every cell";
 }
 
 TEST(QueuePicking, GeneratorIsTheRuntimes)
@@ -72,8 +72,8 @@ TEST(QueuePicking, GeneratorIsTheRuntimes)
 TEST(QueuePicking, EmptyQueuePicksNothing)
 {
     MsvcrtRandom random;
-    for (int mode : {kSequential, kRandom, kSelectedEntry}) {
-        SCOPED_TRACE(mode);
+    for (ApplicationMode mode : {ApplicationMode::Sequential, ApplicationMode::Random, ApplicationMode::SelectedEntry}) {
+        SCOPED_TRACE(static_cast<int>(mode));
         EXPECT_FALSE(PickFirstIndex(mode, {0, 5, 0, 100}, random).has_value());
     }
 }
@@ -84,20 +84,20 @@ TEST(QueuePicking, UnreadableEntriesAreLeftOutOfTheRotation)
 {
     struct Case {
         const char* name;
-        int mode;
+        ApplicationMode mode;
         PickContext context;
         std::vector<int> unreadable;
         int cells;
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {"sequential skips the next entry", kSequential, {4, 0, 0, 0}, {1}, 3, {2, 3, 0}},
-        {"sequential wraps past unreadable ends", kSequential, {4, 1, 0, 0}, {2, 3}, 3, {0, 1, 0}},
-        {"selected unreadable starts at the next", kSelectedEntry, {4, 0, 2, 0}, {2}, 2, {3, 0}},
-        {"one readable entry fills every cell", kSequential, {3, 0, 0, 0}, {0, 2}, 3, {1, 1, 1}},
-        {"all unreadable shows nothing", kSequential, {3, 0, 0, 0}, {0, 1, 2}, 2, {}},
-        {"all unreadable, selected mode", kSelectedEntry, {2, 0, 1, 0}, {0, 1}, 1, {}},
-        {"all unreadable, random mode", kRandom, {2, 0, 0, 7}, {0, 1}, 1, {}},
+        {"sequential skips the next entry", ApplicationMode::Sequential, {4, 0, 0, 0}, {1}, 3, {2, 3, 0}},
+        {"sequential wraps past unreadable ends", ApplicationMode::Sequential, {4, 1, 0, 0}, {2, 3}, 3, {0, 1, 0}},
+        {"selected unreadable starts at the next", ApplicationMode::SelectedEntry, {4, 0, 2, 0}, {2}, 2, {3, 0}},
+        {"one readable entry fills every cell", ApplicationMode::Sequential, {3, 0, 0, 0}, {0, 2}, 3, {1, 1, 1}},
+        {"all unreadable shows nothing", ApplicationMode::Sequential, {3, 0, 0, 0}, {0, 1, 2}, 2, {}},
+        {"all unreadable, selected mode", ApplicationMode::SelectedEntry, {2, 0, 1, 0}, {0, 1}, 1, {}},
+        {"all unreadable, random mode", ApplicationMode::Random, {2, 0, 0, 7}, {0, 1}, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +124,7 @@ TEST(QueuePicking, RandomDrawOfAnUnreadableEntryTakesTheNextReadable)
         shown.push_back(drawn == 3 ? 4 : drawn);
     }
     MsvcrtRandom random;
-    EXPECT_EQ(Pick(kRandom, {5, 0, 0, 1234567}, 8, random, [](int index) { return index != 3; }), shown);
+    EXPECT_EQ(Pick(ApplicationMode::Random, {5, 0, 0, 1234567}, 8, random, [](int index) { return index != 3; }), shown);
 }
 
 TEST(QueuePicking, DefaultPlacement)

@@ -232,7 +232,7 @@ protected:
     HWND CreateClock()
     {
         m_clock = std::make_unique<CClock>();
-        m_clock->CreateClock();
+        m_clock->CreateClock(CClock::StoredPlacement());
         return m_clock->GetSafeHwnd();
     }
 

@@ -291,9 +291,9 @@ public:
             m_queue.Append({platform::ToU16(entry.path), entry.style});
         m_settings.calendar = settings::LoadCalendar();
         // The calendar is on for every application measured here, whatever the registry holds.
-        m_settings.calendar.enabled = 1;
-        m_settings.grid.rows = kGrid;
-        m_settings.grid.columns = kGrid;
+        m_settings.calendar.enabled = true;
+        m_settings.grid.across = kGrid;
+        m_settings.grid.down = kGrid;
         m_service.SetOwner(m_owner);
         // Wine hides its tray window when the last icon goes, and without a window manager every
         // hide waits two seconds; an icon of the test's own keeps the window up, so that the
@@ -331,7 +331,7 @@ public:
     {
         wallpaper::MsvcrtRandom random;
         const wallpaper::CWallpaperService::Application application =
-            m_service.Apply(m_settings, m_queue, wallpaper::kSequential, 0, random);
+            m_service.Apply(m_settings, m_queue, wallpaper::ApplicationMode::Sequential, 0, random);
         if (application.first)
             m_queue.SetCurrent(*application.first);
         m_tray.ShowDay();

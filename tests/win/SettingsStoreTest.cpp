@@ -26,15 +26,16 @@ std::string Narrow(const std::wstring& text) { return std::string(text.begin(), 
 std::string Describe(const settings::Settings& s)
 {
     std::ostringstream out;
-    out << "grid " << s.grid.rows << "x" << s.grid.columns << " randomize " << s.grid.randomize << " lastPath '"
+    out << "grid " << s.grid.across << "x" << s.grid.down << " randomize " << s.grid.randomize << " lastPath '"
         << Narrow(s.grid.lastPath) << "'; calendar '" << Narrow(s.calendar.fontName) << "' " << s.calendar.textSize
         << " " << s.calendar.textColor << " " << s.calendar.backColor << " " << s.calendar.transparency << " "
         << s.calendar.transparentBack << " " << s.calendar.weekStartsOnSunday << " " << s.calendar.enabled << " at "
         << s.calendar.startX << "," << s.calendar.startY << "; startup " << s.startup.runAtStartup << " "
-        << s.startup.thisOrAllUsers << " " << s.startup.exitAfter << " " << s.startup.useTimer << " "
+        << s.startup.forThisUser << " " << s.startup.exitAfter << " " << s.startup.useTimer << " "
         << s.startup.timerMinutes << " first " << s.startup.firstRun << "; display " << s.display.visible << " "
         << s.display.monitor << " " << s.display.trayMe << "; clock " << s.clock.shown << " " << s.clock.x << ","
-        << s.clock.y << "; update " << s.update.checkAtStart;
+        << s.clock.y << "; update " << s.update.checkAtStart << "; language '" << Narrow(s.language)
+        << "' excluded '" << Narrow(s.excludedPrograms) << "'";
     return out.str();
 }
 
@@ -132,24 +133,18 @@ protected:
         return text.substr(0, text.find(L'\0'));
     }
 
+    // What the main dialog's save and the options store between them, and the clock its place.
     static void SaveAll(const settings::Settings& s)
     {
         settings::SaveGrid(s.grid);
         settings::SaveCalendar(s.calendar);
-        settings::SaveStartup(s.startup);
-        settings::SaveDisplay(s.display);
+        settings::SaveOptions(s);
         settings::SaveClock(s.clock);
-        settings::SaveUpdate(s.update);
     }
 
-    // Load gives the clock's shown state; its position comes with LoadClock.
     static settings::Settings LoadAll(int32_t clockX = -7, int32_t clockY = -9)
     {
-        settings::Settings s = settings::Load(kFolder);
-        const settings::ClockSettings clock = settings::LoadClock(clockX, clockY);
-        EXPECT_EQ(clock.shown, s.clock.shown);
-        s.clock = clock;
-        return s;
+        return settings::Load({kFolder, clockX, clockY});
     }
 
     bool m_hadKey = false;
@@ -159,21 +154,23 @@ protected:
 settings::Settings Unusual()
 {
     settings::Settings s;
-    s.grid = {20, 3, 1, L"D:\\Photos, old\\"};
+    s.grid = {20, 3, true, L"D:\\Photos, old\\"};
     s.calendar.fontName = std::wstring(260, L'f');
     s.calendar.textSize = -12;
     s.calendar.textColor = 0xFFFFFFFFu;
     s.calendar.backColor = 0x00123456u;
     s.calendar.transparency = 255;
-    s.calendar.transparentBack = 1;
-    s.calendar.weekStartsOnSunday = 1;
-    s.calendar.enabled = 1;
+    s.calendar.transparentBack = true;
+    s.calendar.weekStartsOnSunday = true;
+    s.calendar.enabled = true;
     s.calendar.startX = 0xFFFFFFF0u;
     s.calendar.startY = 0x80000000u;
-    s.startup = {0, 0, 1, 1, 1441, false};
-    s.display = {1, 1, 2};
-    s.clock = {1, INT32_MIN, INT32_MAX};
-    s.update.checkAtStart = 1;
+    s.startup = {false, false, true, true, 1441, false};
+    s.display = {true, false, true};
+    s.clock = {true, INT32_MIN, INT32_MAX};
+    s.update.checkAtStart = true;
+    s.language = L"fr";
+    s.excludedPrograms = std::wstring(300, L'x') + L".exe;game.exe";
     return s;
 }
 
@@ -294,15 +291,15 @@ TEST_F(SettingsStoreTest, LoadsTakeTheRawBytesOfWhateverIsStored)
     StoreRaw(L"NumImages", REG_DWORD, &count, sizeof(count));
     StoreRaw(L"0", REG_SZ, styleOnly, sizeof(styleOnly));
 
-    const settings::Settings s = settings::Load(kFolder);
-    EXPECT_EQ(s.startup.runAtStartup, 0x31);
+    const settings::Settings s = settings::Load({kFolder, 0, 0});
+    EXPECT_FALSE(s.startup.runAtStartup) << "the raw bytes of \"1\" are 0x31, not 1";
     EXPECT_FALSE(s.startup.firstRun);
-    EXPECT_EQ(s.grid.rows, 7);
+    EXPECT_EQ(s.grid.across, 7);
     EXPECT_EQ(s.calendar.startX, 0x00002211u);
     EXPECT_EQ(s.calendar.textSize, 24);
     EXPECT_EQ(s.grid.lastPath, bare);
     EXPECT_EQ(s.calendar.fontName, L"ab");
-    EXPECT_EQ(settings::LoadLanguage(), long261);
+    EXPECT_EQ(s.language, long261);
     EXPECT_EQ(Describe(settings::LoadQueue()), "[|3]");
 }
 
@@ -334,8 +331,8 @@ TEST_F(SettingsStoreTest, GridIsClampedOnLoad)
             StoreRaw(L"NbCols", REG_DWORD, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
         }
         const settings::GridSettings grid = settings::LoadGrid(kFolder);
-        EXPECT_EQ(grid.rows, c.cells);
-        EXPECT_EQ(grid.columns, c.cells);
+        EXPECT_EQ(grid.across, c.cells);
+        EXPECT_EQ(grid.down, c.cells);
     }
 }
 

@@ -76,15 +76,13 @@ protected:
 
     static void Clean()
     {
-        DeleteRegistryEntry(config::kConfigurationKey, config::kLanguage, L"", HKEY_CURRENT_USER);
+        g_translator.SetLanguage(L"");
         DeleteRegistryEntry(config::kConfigurationKey, config::kMakeTranslation, L"", HKEY_CURRENT_USER);
         for (const wchar_t* language : {L"zz", L"yy"})
             DeleteFileW(LanguageFile(language).c_str());
     }
-    static void UseLanguage(const std::wstring& language)
-    {
-        WriteRegistryString(config::kConfigurationKey, config::kLanguage, language, HKEY_CURRENT_USER);
-    }
+    // The program tells its translator the language it loaded or the options chose.
+    static void UseLanguage(const std::wstring& language) { g_translator.SetLanguage(language); }
     static std::wstring Translated(int id, std::wstring text, int position = -1, int listIndex = -1)
     {
         g_translator.Translate(id, text, position, listIndex);
