@@ -1,5 +1,6 @@
-// The options command of the main dialog: the options dialog edits a copy of the saved settings;
-// OK stores it and the running parts whose concern changed are told.
+// The options command of the main dialog, and the parts of the dialog that follow the options.
+#include "app/OptionsCommand.h"
+
 #include "app/BrindleDlg.h"
 #include "clock/Clock.h"
 #include "options/OptionsDialog.h"
@@ -8,23 +9,29 @@
 #include "settings/SettingsStore.h"
 #include "translation/Translator.h"
 
+namespace app {
+
+bool RunOptions(HWND owner, settings::Settings& saved, settings::Settings& draft, SettingsTargets& targets)
+{
+    COptionsDialog dialog(saved, owner);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const settings::Settings before = saved;
+    // Only the options' concerns: the grid or calendar may have been saved while the dialog ran.
+    CopyOptionsConcerns(dialog.Choices(), saved);
+    CopyOptionsConcerns(dialog.Choices(), draft);
+    settings::SaveOptions(saved);
+    settings::RegisterAtStartup(saved.startup, platform::ProgramPath());
+    ApplySettingsChange(before, saved, targets);
+    return true;
+}
+
+} // namespace app
+
 void CBrindleDlg::OnOptions()
 {
-    COptionsDialog dialog(m_saved, m_hWnd);
-    if (dialog.DoModal() != IDOK)
+    if (!app::RunOptions(m_hWnd, m_saved, m_draft, *this))
         return;
-
-    const settings::Settings before = m_saved;
-    // Only the options' concerns: the grid or calendar may have been saved while the dialog ran.
-    app::CopyOptionsConcerns(dialog.Choices(), m_saved);
-    app::CopyOptionsConcerns(dialog.Choices(), m_draft);
-
-    // Everything the options show is stored, changed or not, and the Run entry written afresh:
-    // another program may have changed either meanwhile, and OK makes them what the dialog showed.
-    settings::SaveOptions(m_saved);
-    settings::RegisterAtStartup(m_saved.startup, platform::ProgramPath());
-    app::ApplySettingsChange(before, m_saved, *this);
-
     if (m_saved.startup.exitAfter) {
         const std::wstring question = g_translator.LoadText(IDS_EXIT_NOW);
         if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)

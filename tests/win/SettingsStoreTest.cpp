@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/OptionsCommand.h"
 #include "platform/TextConvert.h"
+#include "resources/ResourceIds.h"
 #include "settings/ConfigKeys.h"
 #include "settings/SettingsStore.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -391,18 +394,18 @@ TEST_F(SettingsStoreTest, FirstRunIsTheMarkerOrNothing)
     struct Case {
         const char* name;
         std::vector<BYTE> bytes; // empty: no value
-        int32_t runAtStartup;
+        bool runAtStartup;       // the number read is exactly 1
         bool firstRun;
     };
     const Case cases[] = {
-        {"missing", {}, 1, true},
-        {"stored 2", {2, 0, 0, 0}, 2, true},
-        {"stored 1", {1, 0, 0, 0}, 1, false},
-        {"stored 0", {0, 0, 0, 0}, 0, false},
+        {"missing", {}, true, true},
+        {"stored 2", {2, 0, 0, 0}, false, true},
+        {"stored 1", {1, 0, 0, 0}, true, false},
+        {"stored 0", {0, 0, 0, 0}, false, false},
         // One byte 2 over each default: 1 -> 2, and over the marker 2 -> 2.
-        {"one byte 2", {2}, 2, true},
+        {"one byte 2", {2}, false, true},
         // One byte 1: 1 over the default 1, but 1 over the marker too: no first run.
-        {"one byte 1", {1}, 1, false},
+        {"one byte 1", {1}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,3 +419,141 @@ TEST_F(SettingsStoreTest, FirstRunIsTheMarkerOrNothing)
 }
 
 } // namespace
+
+// Stored flags are read by the rule their users always applied: most are on at exactly 1, the
+// calendar's background key and its Sunday start at any number but 0.
+TEST_F(SettingsStoreTest, FlagsReadByTheirRule)
+{
+    struct Case {
+        const wchar_t* value;
+        int32_t stored;
+        bool on;
+    };
+    const Case cases[] = {
+        {L"EnableCalendar", 1, true},         {L"EnableCalendar", 2, false},
+        {L"Randomize", 2, false},             {L"DisplayTrayMe", -1, false},
+        {L"ThisOrAllUsers", 0, false},        {L"ThisOrAllUsers", 5, false},
+        {L"BackgroundTransparency", 2, true}, {L"WeekStartOnSunday", -1, true},
+        {L"WeekStartOnSunday", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.value) + " " + std::to_string(c.stored));
+        StoreRaw(c.value, REG_DWORD, &c.stored, sizeof(c.stored));
+        const settings::Settings s = LoadAll();
+        const std::wstring name = c.value;
+        const bool read = name == L"EnableCalendar"           ? s.calendar.enabled
+                          : name == L"Randomize"              ? s.grid.randomize
+                          : name == L"DisplayTrayMe"          ? s.display.trayMe
+                          : name == L"ThisOrAllUsers"         ? s.startup.forThisUser
+                          : name == L"BackgroundTransparency" ? s.calendar.transparentBack
+                                                              : s.calendar.weekStartsOnSunday;
+        EXPECT_EQ(read, c.on);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, config::kConfigurationKey, c.value);
+    }
+}
+
+namespace {
+
+// What the options' OK told the running program, call by call.
+class RecordingTargets : public app::SettingsTargets {
+public:
+    std::vector<std::string> calls;
+    void ShowClock(bool shown) override { calls.push_back("ShowClock " + std::to_string(shown)); }
+    void UseLanguage(const std::wstring& language) override { calls.push_back("UseLanguage " + Narrow(language)); }
+    void FollowMenuvaneItems(const settings::DisplaySettings& d) override
+    {
+        calls.push_back("FollowMenuvaneItems " + std::to_string(d.visible) + std::to_string(d.monitor) +
+                        std::to_string(d.trayMe));
+    }
+    void AnnounceExcludedPrograms() override { calls.push_back("AnnounceExcludedPrograms"); }
+    void RestartRotation(const settings::StartupSettings& s) override
+    {
+        calls.push_back("RestartRotation " + std::to_string(s.timerMinutes));
+    }
+};
+
+// Plays the user inside the options dialog's modal loop: ticks the given boxes, then OK or Cancel.
+struct OptionsUser {
+    static inline std::vector<int> s_toggle;
+    static inline int s_button = IDOK;
+    static inline bool s_done = false;
+
+    static BOOL CALLBACK FindOptions(HWND window, LPARAM found)
+    {
+        if (GetDlgItem(window, IDC_DISPLAY_CLOCK) && GetDlgItem(window, IDC_DISPLAY_TRAY_ME)) {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Act(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        HWND options = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindOptions, reinterpret_cast<LPARAM>(&options));
+        if (!options || s_done)
+            return;
+        s_done = true;
+        KillTimer(nullptr, timer);
+        for (int id : s_toggle) {
+            const LRESULT state = SendDlgItemMessageW(options, id, BM_GETCHECK, 0, 0);
+            SendDlgItemMessageW(options, id, BM_SETCHECK, state == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+        }
+        SendMessageW(options, WM_COMMAND, MAKEWPARAM(s_button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(options, s_button)));
+    }
+    // Runs the options command over a hidden owner, the user acting once the dialog is there.
+    static bool Run(settings::Settings& saved, settings::Settings& draft, app::SettingsTargets& targets,
+                    std::vector<int> toggle, int button)
+    {
+        s_toggle = std::move(toggle);
+        s_button = button;
+        s_done = false;
+        HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, Act);
+        const bool stored = app::RunOptions(owner, saved, draft, targets);
+        if (!s_done)
+            KillTimer(nullptr, timer);
+        DestroyWindow(owner);
+        return stored;
+    }
+};
+
+} // namespace
+
+// The options edit a copy of the saved settings: OK stores every concern they show and tells only
+// the parts whose concern changed; the draft keeps its own pending edits; Cancel does nothing.
+TEST_F(SettingsStoreTest, OptionsPathStoresTheChoiceAndReachesOnlyTheChangedParts)
+{
+    settings::Settings seeded = Unusual();
+    seeded.clock.shown = false;
+    seeded.display = {false, false, false};
+    seeded.startup.runAtStartup = false; // the Run entries are only deleted
+    // The dialog lets "exit after" and the timer exclude each other; these came in consistent.
+    seeded.startup.exitAfter = false;
+    seeded.startup.useTimer = true;
+    seeded.startup.timerMinutes = 90;
+    seeded.language = L"en";             // what the dialog's list selects without language files
+    SaveAll(seeded);
+    settings::Settings saved = LoadAll();
+    settings::Settings draft = saved;
+    draft.grid.across = 5; // an edit of the main dialog, not saved
+
+    RecordingTargets targets;
+    ASSERT_TRUE(OptionsUser::Run(saved, draft, targets, {IDC_DISPLAY_CLOCK, IDC_DISPLAY_TRAY_ME}, IDOK));
+    ASSERT_TRUE(OptionsUser::s_done) << "the options dialog never came up";
+    EXPECT_EQ(targets.calls, (std::vector<std::string>{"ShowClock 1", "FollowMenuvaneItems 001"}));
+    EXPECT_TRUE(saved.clock.shown);
+    EXPECT_TRUE(saved.display.trayMe);
+    EXPECT_EQ(Describe(LoadAll()), Describe(saved)) << "what the program runs on is what is stored";
+    EXPECT_EQ(draft.grid.across, 5) << "the main dialog's pending edit stays";
+    EXPECT_EQ(saved.grid.across, seeded.grid.across);
+    EXPECT_TRUE(draft.clock.shown && draft.display.trayMe) << "the controls' settings follow the options";
+
+    const settings::Settings before = saved;
+    targets.calls.clear();
+    EXPECT_FALSE(OptionsUser::Run(saved, draft, targets, {IDC_DISPLAY_CLOCK}, IDCANCEL));
+    EXPECT_TRUE(targets.calls.empty());
+    EXPECT_EQ(Describe(saved), Describe(before));
+    EXPECT_EQ(Describe(LoadAll()), Describe(before));
+}
