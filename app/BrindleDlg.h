@@ -105,8 +105,6 @@ private:
     // What the controls show: the data exchange fills and reads it; Cancel makes it the saved
     // settings again. Which of the two an application uses is ApplicationSettings' rule.
     settings::Settings m_draft;
-    // "-noexit": "Exit after changing wallpaper" is ignored for this run, and stays stored.
-    bool m_exitAfterIgnored = false;
     // The queue the list box is drawn from.
     wallpaper::Queue m_queue;
     // Edits m_queue and parts of m_draft; declared after both.

@@ -111,8 +111,11 @@ void CBrindleDlg::DecideOpeningState(const std::wstring& commandLine)
         Post(WM_OPENOPTIONS);
         return;
     }
+    // A run told not to exit stores "exit after" off at its next save, so that the next run does
+    // not exit either.
     if (app::IsNoExitSwitch(platform::ToU16(commandLine))) {
-        m_exitAfterIgnored = true;
+        m_saved.startup.exitAfter = false;
+        m_draft.startup.exitAfter = false;
         return;
     }
     Post(WM_PARKTOTRAY);
@@ -153,7 +156,7 @@ void CBrindleDlg::ApplyWallpaper(wallpaper::ApplicationMode mode)
     // rely on.
     m_trayIcon.ShowDay();
 
-    if (shown.startup.exitAfter && !m_exitAfterIgnored)
+    if (shown.startup.exitAfter)
         Send(WM_CLOSE);
 }
 

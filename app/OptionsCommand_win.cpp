@@ -11,27 +11,39 @@
 
 namespace app {
 
-bool RunOptions(HWND owner, settings::Settings& saved, settings::Settings& draft, SettingsTargets& targets)
+std::optional<settings::ChangedConcerns> RunOptions(HWND owner, settings::Settings& saved, settings::Settings& draft,
+                                                    SettingsTargets& targets)
 {
+    const settings::Settings before = saved;
+    saved.startup = settings::LoadStartup();
+    saved.language = settings::LoadLanguage();
+    draft.startup = saved.startup;
+    draft.language = saved.language;
+
     COptionsDialog dialog(saved, owner);
     if (dialog.DoModal() != IDOK)
-        return false;
-    const settings::Settings before = saved;
+        return std::nullopt;
     // Only the options' concerns: the grid or calendar may have been saved while the dialog ran.
     CopyOptionsConcerns(dialog.Choices(), saved);
     CopyOptionsConcerns(dialog.Choices(), draft);
     settings::SaveOptions(saved);
     settings::RegisterAtStartup(saved.startup, platform::ProgramPath());
-    ApplySettingsChange(before, saved, targets);
-    return true;
+    return ApplySettingsChange(before, saved, targets);
 }
 
 } // namespace app
 
 void CBrindleDlg::OnOptions()
 {
-    if (!app::RunOptions(m_hWnd, m_saved, m_draft, *this))
+    const std::optional<settings::ChangedConcerns> changed = app::RunOptions(m_hWnd, m_saved, m_draft, *this);
+    if (!changed)
         return;
+    // Every OK starts a new rotation period and takes the main dialog's texts afresh from the
+    // language file (it may have been edited meanwhile), whatever changed.
+    if (!changed->rotation)
+        RestartRotation(m_saved.startup);
+    if (!changed->language)
+        UseLanguage(m_saved.language);
     if (m_saved.startup.exitAfter) {
         const std::wstring question = g_translator.LoadText(IDS_EXIT_NOW);
         if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)

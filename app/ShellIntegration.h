@@ -14,4 +14,4 @@ RECT TrayRectOfTaskbar(HWND taskbar);
 HWND FindDesktopIconView();
 
 // TRUE minimizes every window through the shell's scripting object, FALSE undoes it.
-void ShellMinimizeAll(BOOL minimize);
+void ShellMinimizeAll(bool minimize);

@@ -70,7 +70,7 @@ HWND FindDesktopIconView()
     return FindWindowExW(view, nullptr, L"SysListView32", L"FolderView");
 }
 
-void ShellMinimizeAll(BOOL minimize)
+void ShellMinimizeAll(bool minimize)
 {
     CLSID shell{};
     if (FAILED(CLSIDFromProgID(L"Shell.Application", &shell)))

@@ -17,7 +17,7 @@ void CShowDesktopToggle::OnPress(const std::function<void()>& parkDialog)
 {
     HWND icons = FindDesktopIconView();
     if (m_nextPressShowsDesktop) {
-        ShellMinimizeAll(TRUE);
+        ShellMinimizeAll(true);
         parkDialog();
         if (icons)
             ShowWindow(icons, SW_HIDE);
@@ -26,7 +26,7 @@ void CShowDesktopToggle::OnPress(const std::function<void()>& parkDialog)
     } else {
         if (icons)
             ShowWindow(icons, SW_SHOW);
-        ShellMinimizeAll(FALSE);
+        ShellMinimizeAll(false);
         SetWindowPos(m_dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         app::SetButtonBitmap(m_button, IDB_DESKTOP_EMPTY);
     }

@@ -18,7 +18,7 @@ CalendarNames LoadCalendarNames(bool weekStartsOnSunday)
 void DrawCalendarOverlay(HDC canvas, HDC reference, const settings::CalendarSettings& calendar,
                          const CalendarNames& names)
 {
-    if (calendar.enabled != 1)
+    if (!calendar.enabled)
         return;
     CMonthRenderer renderer(calendar.weekStartsOnSunday, names);
     renderer.SetFontName(calendar.fontName);

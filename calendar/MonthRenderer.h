@@ -11,7 +11,7 @@
 
 class CMonthRenderer {
 public:
-    CMonthRenderer(BOOL weekStartsOnSunday, calendar::CalendarNames names);
+    CMonthRenderer(bool weekStartsOnSunday, calendar::CalendarNames names);
     ~CMonthRenderer();
     CMonthRenderer(const CMonthRenderer&) = delete;
     CMonthRenderer& operator=(const CMonthRenderer&) = delete;
@@ -47,7 +47,7 @@ private:
     HBITMAP m_hSheetBitmap = nullptr;
     COLORREF m_textColor = RGB(0, 255, 0);
     COLORREF m_backColor = RGB(255, 255, 255);
-    BOOL m_weekStartsOnSunday;
+    bool m_weekStartsOnSunday;
     calendar::CalendarNames m_names;
     char16_t m_dayCells[42][4] = {};
     HGDIOBJ m_previousBitmap = nullptr;

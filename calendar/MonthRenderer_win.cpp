@@ -27,7 +27,7 @@ int DaysInMonth(int year, int month)
 
 } // namespace
 
-CMonthRenderer::CMonthRenderer(BOOL weekStartsOnSunday, calendar::CalendarNames names)
+CMonthRenderer::CMonthRenderer(bool weekStartsOnSunday, calendar::CalendarNames names)
     : m_weekStartsOnSunday(weekStartsOnSunday), m_names(std::move(names))
 {
 }
@@ -71,7 +71,7 @@ HDC CMonthRenderer::Draw(HDC reference)
 
     const platform::LocalDateTime now = platform::CurrentLocalTime();
     const int firstColumn =
-        calendar::FirstDayColumn(calendar::WeekdayOf(now.year, now.month, 1), m_weekStartsOnSunday != FALSE);
+        calendar::FirstDayColumn(calendar::WeekdayOf(now.year, now.month, 1), m_weekStartsOnSunday);
     calendar::FillDayCells(m_dayCells, firstColumn, DaysInMonth(now.year, now.month));
 
     const std::u16string title = m_names.months[static_cast<size_t>(now.month - 1)] + u" " +

@@ -40,7 +40,7 @@ public:
     static settings::ClockSettings StoredPlacement();
     void SavePosition();
     // Stores the window's current top-left, saves the position and destroys the window.
-    virtual BOOL DestroyWindow();
+    virtual bool DestroyWindow();
 
     // The face: tables, shape, painting and the once-a-second update. All run on the window's
     // thread.

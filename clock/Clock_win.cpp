@@ -112,17 +112,17 @@ void CClock::SavePosition()
     settings::SaveClock({m_visible == 1, m_x, m_y});
 }
 
-BOOL CClock::DestroyWindow()
+bool CClock::DestroyWindow()
 {
     if (!m_hWnd)
-        return FALSE;
+        return false;
     RECT rect{};
     if (::GetWindowRect(m_hWnd, &rect)) {
         m_x = rect.left;
         m_y = rect.top;
     }
     SavePosition();
-    return ::DestroyWindow(m_hWnd);
+    return ::DestroyWindow(m_hWnd) != FALSE;
 }
 
 LRESULT CALLBACK CClock::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

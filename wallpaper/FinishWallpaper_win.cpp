@@ -26,9 +26,9 @@ void CComposer::FinishWallpaper()
 {
     if (m_canvas) {
         m_pictures.DrawAll(m_canvasDC.Get(), GetSysColor(COLOR_BACKGROUND));
-        if (m_settings.enabled == 1)
+        if (m_settings.enabled)
             calendar::DrawCalendarOverlay(m_canvasDC.Get(), WindowDC(), m_settings,
-                                          calendar::LoadCalendarNames(m_settings.weekStartsOnSunday != 0));
+                                          calendar::LoadCalendarNames(m_settings.weekStartsOnSunday));
         m_wallpaperFile = SystemWallpaperPath();
         if (!WriteBitmapFile(m_canvasDC.Get(), m_canvas.Get(), m_wallpaperFile)) {
             const std::wstring fallback = UserWallpaperPath();

@@ -145,7 +145,7 @@ TEST_F(CalendarRenderTest, SheetSizeRule)
 // Composes a solid picture with the calendar on and reads the wallpaper file back.
 class CalendarOnCanvasTest : public CalendarRenderTest {
 protected:
-    BmpFile ComposeWithCalendar(int32_t enabled, int32_t weight, int32_t keyOn, CComposer** keep = nullptr)
+    BmpFile ComposeWithCalendar(bool enabled, int32_t weight, bool keyOn, CComposer** keep = nullptr)
     {
         const std::wstring path = testpictures::TempFolder() + L"calendar-picture.bmp";
         testpictures::WriteBmp24(path, 16, 16, [](int, int) { return kPicture; });
@@ -160,7 +160,7 @@ protected:
         calendar.transparentBack = keyOn;
         calendar.startX = 100;
         calendar.startY = 60;
-        calendar.weekStartsOnSunday = 0;
+        calendar.weekStartsOnSunday = false;
         m_calendar->SetSettings(calendar);
         m_calendar->PrepareCanvas();
         m_calendar->ComposePicture(path, 2, 0, 0, 0, 1, 1);
@@ -184,7 +184,7 @@ TEST_F(CalendarOnCanvasTest, BlendArithmeticPerChannel)
     const int y = 60 + sheet.cy - 2;
     for (int32_t weight : {0, 88, 255}) {
         SCOPED_TRACE(weight);
-        const BmpFile file = ComposeWithCalendar(1, weight, 0);
+        const BmpFile file = ComposeWithCalendar(true, weight, false);
         auto channel = [weight](int picture, int back) { return (picture * (255 - weight) + back * weight) >> 8; };
         const COLORREF expected = RGB(channel(220, 250), channel(20, 240), channel(30, 200));
         EXPECT_EQ(Hex(file.Pixel(x, y)), Hex(expected));
@@ -197,7 +197,7 @@ TEST_F(CalendarOnCanvasTest, ColourKeyAndTodaysCell)
 {
     g_today = {2026, 12, 18, 12, 0, 0};
     const SIZE sheet = DrawSheet(2026, 12, 18);
-    const BmpFile keyed = ComposeWithCalendar(1, 255, 1);
+    const BmpFile keyed = ComposeWithCalendar(true, 255, true);
     EXPECT_EQ(Hex(keyed.Pixel(100 + sheet.cx - 2, 60 + sheet.cy - 2)), Hex(kPicture)) << "background keyed out";
 
     // Today's cell, the 18th: December 2026 begins on a Tuesday (column 1), so the 18th is day cell
@@ -212,23 +212,21 @@ TEST_F(CalendarOnCanvasTest, ColourKeyAndTodaysCell)
     EXPECT_EQ(Hex(keyed.Pixel(100 + 4 * cw + 1, 60 + 4 * ch + 1)), Hex(marked)) << "the cell's corner";
 }
 
-TEST_F(CalendarOnCanvasTest, OnlyExactlyOneDrawsTheCalendar)
+// Which stored numbers switch the calendar on is the settings store's rule (exactly 1).
+TEST_F(CalendarOnCanvasTest, DisabledCalendarOrRefusedWeightLeavesThePicture)
 {
     const SIZE sheet = DrawSheet(2026, 12, 18);
-    for (int32_t enabled : {0, 2, -1}) {
-        SCOPED_TRACE(enabled);
-        const BmpFile file = ComposeWithCalendar(enabled, 255, 0);
-        EXPECT_EQ(Hex(file.Pixel(100 + sheet.cx - 2, 60 + sheet.cy - 2)), Hex(kPicture));
-    }
+    const BmpFile disabled = ComposeWithCalendar(false, 255, false);
+    EXPECT_EQ(Hex(disabled.Pixel(100 + sheet.cx - 2, 60 + sheet.cy - 2)), Hex(kPicture));
     // Weights outside 0..255 are refused: the canvas keeps the picture, the file is still written.
-    const BmpFile refused = ComposeWithCalendar(1, 256, 0);
+    const BmpFile refused = ComposeWithCalendar(true, 256, false);
     EXPECT_EQ(Hex(refused.Pixel(100 + sheet.cx - 2, 60 + sheet.cy - 2)), Hex(kPicture));
 }
 
 TEST_F(CalendarOnCanvasTest, SavesARenderedWallpaperForPeople)
 {
     g_today = {2026, 12, 18, 12, 0, 0};
-    const BmpFile file = ComposeWithCalendar(1, 88, 0);
+    const BmpFile file = ComposeWithCalendar(true, 88, false);
     ASSERT_GT(file.bytes.size(), 54u);
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);

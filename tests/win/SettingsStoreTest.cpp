@@ -511,7 +511,7 @@ struct OptionsUser {
         HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                      GetModuleHandleW(nullptr), nullptr);
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, Act);
-        const bool stored = app::RunOptions(owner, saved, draft, targets);
+        const bool stored = app::RunOptions(owner, saved, draft, targets).has_value();
         if (!s_done)
             KillTimer(nullptr, timer);
         DestroyWindow(owner);
