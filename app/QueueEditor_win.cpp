@@ -83,7 +83,7 @@ bool PopulateFolder(HWND tree, const std::wstring& path, HTREEITEM item)
 
 // The item shows the entry's path and carries its placement code, for whoever looks at the list
 // from outside; the program itself reads both from the queue.
-void InsertEntry(HWND list, int index, const wallpaper::QueueEntry& entry)
+void InsertEntry(HWND list, int index, const settings::QueueEntry& entry)
 {
     const std::wstring shown = platform::ToWide(entry.path);
     const LRESULT at =
@@ -221,12 +221,12 @@ void CQueueEditor::OnQueueImages()
     for (int index : SelectedItems(folder)) {
         const std::wstring path = m_settings.grid.lastPath + platform::ListBoxText(folder, index);
         // A folder deep enough lists names whose full path the file functions would not open.
-        if (path.size() > wallpaper::kMaxPicturePathChars) {
+        if (path.size() > settings::kMaxPicturePathChars) {
             leftOut = true;
             continue;
         }
         bool queued = false;
-        for (const wallpaper::QueueEntry& entry : m_queue.Entries()) {
+        for (const settings::QueueEntry& entry : m_queue.Entries()) {
             queued = lstrcmpiW(platform::ToWide(entry.path).c_str(), path.c_str()) == 0;
             if (queued)
                 break;
@@ -236,7 +236,7 @@ void CQueueEditor::OnQueueImages()
             if (MessageBoxW(m_dialog, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
                 continue;
         }
-        const wallpaper::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
+        const settings::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
         m_queue.Append(entry);
         InsertEntry(queue, -1, entry);
     }

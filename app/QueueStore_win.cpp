@@ -31,7 +31,7 @@ void CQueueEditor::FocusQueue() { ::SetFocus(m_queueList.GetSafeHwnd()); }
 void CQueueEditor::DrawQueueList()
 {
     m_queueList.Send(LB_RESETCONTENT);
-    for (const wallpaper::QueueEntry& entry : m_queue.Entries()) {
+    for (const settings::QueueEntry& entry : m_queue.Entries()) {
         const std::wstring path = platform::ToWide(entry.path);
         const LRESULT index =
             m_queueList.Send(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(path.c_str()));

@@ -27,56 +27,59 @@ bool SameBitmapShape(const BITMAP& a, const BITMAP& b)
            a.bmHeight == b.bmHeight;
 }
 
-int BlendPixels(HBITMAP sheet, HBITMAP picture, HBITMAP output, UINT weight, COLORREF key, BOOL keyOn)
+bool BlendPixels(HBITMAP sheet, HBITMAP picture, HBITMAP output, const BlendMix& mix)
 {
-    if (weight > 255)
-        return 0;
+    if (mix.weight > 255)
+        return false;
     BITMAP a{};
     BITMAP b{};
     BITMAP c{};
     if (!GetObjectW(sheet, sizeof(a), &a) || !GetObjectW(picture, sizeof(b), &b) || !GetObjectW(output, sizeof(c), &c))
-        return 0;
+        return false;
     if (!SameBitmapShape(a, b) || !SameBitmapShape(a, c) || a.bmBitsPixel != 24 || a.bmPlanes != 1)
-        return 0;
+        return false;
     if (!a.bmBits || !b.bmBits || !c.bmBits)
-        return 0;
+        return false;
     // Make sure GDI has finished drawing into the sections before their bytes are read.
     GdiFlush();
-    const bool blended = calendar::BlendPixelBytes(
-        static_cast<const uint8_t*>(a.bmBits), static_cast<const uint8_t*>(b.bmBits), static_cast<uint8_t*>(c.bmBits),
-        a.bmWidth, a.bmHeight, static_cast<size_t>(c.bmWidthBytes), weight, key, keyOn != FALSE);
-    return blended ? 1 : 0;
+    return calendar::BlendPixelBytes(static_cast<const uint8_t*>(a.bmBits), static_cast<const uint8_t*>(b.bmBits),
+                                     static_cast<uint8_t*>(c.bmBits), a.bmWidth, a.bmHeight,
+                                     static_cast<size_t>(c.bmWidthBytes), mix.weight, mix.key.value_or(0),
+                                     mix.key.has_value());
 }
 
-int BlendOnto(HDC dst, int dx, int dy, int width, int height, HDC src, int sx, int sy, int sw, int sh, UINT weight,
-              COLORREF key, BOOL keyOn)
+bool BlendOnto(HDC dst, const BlitRect& destination, HDC src, const BlitRect& source, const BlendMix& mix)
 {
+    const int width = destination.width;
+    const int height = destination.height;
     UniqueBitmap sheet(CreateDib24(dst, width, height));
     UniqueBitmap picture(CreateDib24(dst, width, height));
     UniqueBitmap output(CreateDib24(dst, width, height));
     if (!sheet || !picture || !output)
-        return 0;
+        return false;
     UniqueMemoryDC sheetDC(CreateCompatibleDC(dst));
     UniqueMemoryDC pictureDC(CreateCompatibleDC(dst));
     UniqueMemoryDC outputDC(CreateCompatibleDC(dst));
     if (!sheetDC || !pictureDC || !outputDC)
-        return 0;
-    int result = 0;
+        return false;
+    bool blended = false;
     {
         SelectGuard sheetSelected(sheetDC.Get(), sheet.Get());
         SelectGuard pictureSelected(pictureDC.Get(), picture.Get());
         SetStretchBltMode(sheetDC.Get(), COLORONCOLOR);
         SetStretchBltMode(pictureDC.Get(), COLORONCOLOR);
-        const BOOL copied = (sw == width && sh == height)
-                                ? BitBlt(sheetDC.Get(), 0, 0, width, height, src, sx, sy, SRCCOPY)
-                                : StretchBlt(sheetDC.Get(), 0, 0, width, height, src, sx, sy, sw, sh, SRCCOPY);
-        if (!copied || !BitBlt(pictureDC.Get(), 0, 0, width, height, dst, dx, dy, SRCCOPY))
-            return 0;
-        result = BlendPixels(sheet.Get(), picture.Get(), output.Get(), weight, key, keyOn);
+        const BOOL copied = (source.width == width && source.height == height)
+                                ? BitBlt(sheetDC.Get(), 0, 0, width, height, src, source.x, source.y, SRCCOPY)
+                                : StretchBlt(sheetDC.Get(), 0, 0, width, height, src, source.x, source.y,
+                                             source.width, source.height, SRCCOPY);
+        if (!copied ||
+            !BitBlt(pictureDC.Get(), 0, 0, width, height, dst, destination.x, destination.y, SRCCOPY))
+            return false;
+        blended = BlendPixels(sheet.Get(), picture.Get(), output.Get(), mix);
     }
-    if (result == 1) {
+    if (blended) {
         SelectGuard outputSelected(outputDC.Get(), output.Get());
-        BitBlt(dst, dx, dy, width, height, outputDC.Get(), 0, 0, SRCCOPY);
+        BitBlt(dst, destination.x, destination.y, width, height, outputDC.Get(), 0, 0, SRCCOPY);
     }
-    return result;
+    return blended;
 }

@@ -28,9 +28,14 @@ void DrawCalendarOverlay(HDC canvas, HDC reference, const settings::CalendarSett
     HDC sheet = renderer.Draw(reference);
     if (!sheet)
         return;
-    BlendOnto(canvas, static_cast<int32_t>(calendar.startX), static_cast<int32_t>(calendar.startY), renderer.GetWidth(),
-              renderer.GetHeight(), sheet, 0, 0, renderer.GetWidth(), renderer.GetHeight(),
-              static_cast<UINT>(calendar.transparency), calendar.backColor, calendar.transparentBack);
+    const int width = renderer.GetWidth();
+    const int height = renderer.GetHeight();
+    BlendMix mix;
+    mix.weight = static_cast<uint32_t>(calendar.transparency);
+    if (calendar.transparentBack != 0)
+        mix.key = calendar.backColor;
+    BlendOnto(canvas, {static_cast<int32_t>(calendar.startX), static_cast<int32_t>(calendar.startY), width, height},
+              sheet, {0, 0, width, height}, mix);
 }
 
 } // namespace calendar

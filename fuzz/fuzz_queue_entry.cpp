@@ -4,19 +4,19 @@
 #include <cstring>
 #include <string>
 
-#include "wallpaper/QueueEntry.h"
+#include "settings/QueueEntry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::u16string text(size / 2, u'\0');
     if (!text.empty())
         std::memcpy(&text[0], data, text.size() * 2);
-    const wallpaper::QueueEntry entry = wallpaper::ParseQueueEntry(text);
+    const settings::QueueEntry entry = settings::ParseQueueEntry(text);
     // The path is everything before the last comma, so formatting gives back a text that reads
     // the same way.
     if (entry.path.size() >= text.size() && !entry.path.empty())
         __builtin_trap();
-    const wallpaper::QueueEntry again = wallpaper::ParseQueueEntry(wallpaper::FormatQueueEntry(entry));
+    const settings::QueueEntry again = settings::ParseQueueEntry(settings::FormatQueueEntry(entry));
     if (again.path != entry.path || again.style != entry.style)
         __builtin_trap();
     return 0;

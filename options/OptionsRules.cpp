@@ -1,13 +1,13 @@
 // Interval arithmetic and language names of the options dialog.
 #include "options/OptionsRules.h"
 
-#include "wallpaper/QueueEntry.h"
+#include "platform/DecimalText.h"
 
 namespace options {
 
 HoursAndMinutes SplitInterval(int32_t totalMinutes) { return {totalMinutes / 60, totalMinutes % 60}; }
 
-int32_t LeadingNumber(std::u16string_view text) { return wallpaper::ReadLeadingDecimal(text); }
+int32_t LeadingNumber(std::u16string_view text) { return platform::ReadLeadingDecimal(text); }
 
 int32_t IntervalFromBoxes(bool useTimer, std::u16string_view minutesText, std::u16string_view hoursText)
 {

@@ -1,4 +1,4 @@
-// Decimal text of edit controls: strict parsing with range checks, and formatting.
+// Decimal text: strict parsing with range checks for edit controls, loose reading, formatting.
 #include "platform/DecimalText.h"
 
 namespace platform {
@@ -6,6 +6,12 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The blanks C's strtol skips, which the loose reading of stored numbers keeps.
+bool IsCSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
 
 // Parses [blanks][sign]digits[blanks]; the magnitude is capped just above `limit` so that
 // overflow is detected without wrapping.
@@ -68,6 +74,29 @@ std::optional<uint32_t> ParseUnsignedDecimal(std::u16string_view text)
     if (!ParseMagnitude(text, false, 4294967295ull, negative, magnitude))
         return std::nullopt;
     return static_cast<uint32_t>(magnitude);
+}
+
+int32_t ReadLeadingDecimal(std::u16string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int64_t magnitude = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        if (magnitude <= 2147483648ll)
+            magnitude = magnitude * 10 + (text[i] - u'0');
+    }
+    int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    if (value < INT32_MIN)
+        value = INT32_MIN;
+    return static_cast<int32_t>(value);
 }
 
 std::u16string FormatDecimal(int32_t value)

@@ -1,4 +1,4 @@
-// Reading and writing the decimal numbers of edit controls, as dialog data exchange needs them.
+// Decimal numbers as text: strict reading for dialog data exchange, loose reading of stored values.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,11 @@ std::optional<int32_t> ParseSignedDecimal(std::u16string_view text);
 
 // Same, without a minus sign and for the range of uint32_t; "+" is accepted.
 std::optional<uint32_t> ParseUnsignedDecimal(std::u16string_view text);
+
+// The loose reading of stored numbers, as C's strtol gives it: leading blanks (C's isspace) and a
+// sign allowed, reading stops at the first non-digit, 0 without digits, clamped to the int32_t
+// range. Never fails.
+int32_t ReadLeadingDecimal(std::u16string_view text);
 
 std::u16string FormatDecimal(int32_t value);
 std::u16string FormatDecimal(uint32_t value);

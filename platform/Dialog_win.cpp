@@ -5,6 +5,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/Handles.h"
 #include "platform/ProgramFile.h"
+#include "platform/Trace.h"
 
 namespace platform {
 namespace {
@@ -223,6 +224,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wParam, L
     try {
         answer = self->Dispatch(message, wParam, lParam);
     } catch (...) {
+        TraceCurrentException(L"CDialog::DialogProc");
         answer = FALSE;
     }
     if (message == WM_NCDESTROY) {

@@ -23,6 +23,9 @@ std::wstring ReadRegistryString(const std::wstring& subKey, const std::wstring& 
 std::optional<std::wstring> ReadRegistryStringIfStored(const std::wstring& subKey,
                                                        const std::wstring& valueName, HKEY root);
 
+// Whether the value is stored with the type REG_DWORD; unlike the reads above, the type counts.
+bool IsRegistryDwordStored(const std::wstring& subKey, const std::wstring& valueName, HKEY root);
+
 // The names of the values subKey holds, in the order the registry lists them; none when the key is
 // missing.
 std::vector<std::wstring> ListRegistryValueNames(const std::wstring& subKey, HKEY root);
@@ -38,3 +41,6 @@ void WriteRegistryString(const std::wstring& subKey, const std::wstring& valueNa
 // subKey with its whole subtree when keyName is not empty. TRUE exactly when a delete was made.
 BOOL DeleteRegistryEntry(const std::wstring& subKey, const std::wstring& valueName,
                          const std::wstring& keyName, HKEY root);
+// Deletes one value of subKey; an empty valueName is the key's default value, which
+// DeleteRegistryEntry cannot reach. True exactly when a value was deleted.
+bool DeleteRegistryValue(const std::wstring& subKey, const std::wstring& valueName, HKEY root);

@@ -116,6 +116,12 @@ std::wstring ReadRegistryString(const std::wstring& subKey, const std::wstring& 
     return ReadRegistryStringIfStored(subKey, valueName, root).value_or(defaultValue);
 }
 
+bool IsRegistryDwordStored(const std::wstring& subKey, const std::wstring& valueName, HKEY root)
+{
+    return RegGetValueW(root, subKey.c_str(), valueName.c_str(), RRF_RT_REG_DWORD, nullptr, nullptr, nullptr) ==
+           ERROR_SUCCESS;
+}
+
 std::vector<std::wstring> ListRegistryValueNames(const std::wstring& subKey, HKEY root)
 {
     std::vector<std::wstring> names;
@@ -168,4 +174,10 @@ BOOL DeleteRegistryEntry(const std::wstring& subKey, const std::wstring& valueNa
     if (!keyName.empty())
         return RegDeleteTreeW(key.Get(), keyName.c_str()) == ERROR_SUCCESS;
     return FALSE;
+}
+
+bool DeleteRegistryValue(const std::wstring& subKey, const std::wstring& valueName, HKEY root)
+{
+    UniqueKey key = OpenKey(root, subKey, KEY_SET_VALUE);
+    return key && RegDeleteValueW(key.Get(), valueName.c_str()) == ERROR_SUCCESS;
 }

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "settings/Settings.h"
-#include "wallpaper/QueueEntry.h"
+#include "settings/QueueEntry.h"
 
 namespace settings {
 
@@ -63,12 +63,12 @@ GridSettings LoadGrid(const std::wstring& programFolder);
 // Also deletes the obsolete subkey "Brindle" of the product key first.
 void SaveGrid(const GridSettings& grid);
 
-// The entries "0", "1", ... below "NumImages", each "path,style" (wallpaper/QueueEntry.h), in the
+// The entries "0", "1", ... below "NumImages", each "path,style" (settings/QueueEntry.h), in the
 // order of their indexes. Only the values the key holds are read: a missing entry is left out
 // (the queue closes up), and a count larger than the key's entries costs nothing.
-std::vector<wallpaper::QueueEntry> LoadQueue();
+std::vector<settings::QueueEntry> LoadQueue();
 // Writes "NumImages" and the entries "0".."size-1"; entries beyond them stay and are not read.
-void SaveQueue(const std::vector<wallpaper::QueueEntry>& entries);
+void SaveQueue(const std::vector<settings::QueueEntry>& entries);
 
 int32_t LoadCurrentImage();
 void SaveCurrentImage(int32_t index);

@@ -153,9 +153,9 @@ void SaveGrid(const GridSettings& grid)
     WriteDword(config::kNbCols, grid.down);
 }
 
-std::vector<wallpaper::QueueEntry> LoadQueue()
+std::vector<settings::QueueEntry> LoadQueue()
 {
-    std::vector<wallpaper::QueueEntry> entries;
+    std::vector<settings::QueueEntry> entries;
     const uint32_t count = ReadUnsigned(config::kNumImages, 0);
     if (count == 0)
         return entries;
@@ -170,16 +170,16 @@ std::vector<wallpaper::QueueEntry> LoadQueue()
         const std::optional<std::wstring> text =
             ReadRegistryStringIfStored(config::kConfigurationKey, EntryValueName(index), HKEY_CURRENT_USER);
         if (text)
-            entries.push_back(wallpaper::ParseQueueEntry(platform::ToU16(*text)));
+            entries.push_back(settings::ParseQueueEntry(platform::ToU16(*text)));
     }
     return entries;
 }
 
-void SaveQueue(const std::vector<wallpaper::QueueEntry>& entries)
+void SaveQueue(const std::vector<settings::QueueEntry>& entries)
 {
     WriteDword(config::kNumImages, static_cast<int32_t>(entries.size()));
     for (size_t i = 0; i < entries.size(); ++i)
-        WriteString(EntryValueName(i), platform::ToWide(wallpaper::FormatQueueEntry(entries[i])));
+        WriteString(EntryValueName(i), platform::ToWide(settings::FormatQueueEntry(entries[i])));
 }
 
 int32_t LoadCurrentImage() { return ReadDword(config::kCurrentImage, 0); }

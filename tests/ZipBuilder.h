@@ -147,4 +147,41 @@ inline Bytes Pattern(size_t size, uint32_t seed)
 
 inline Bytes Text(const char* text) { return Bytes(text, text + strlen(text)); }
 
+// Items that the package reader and the archive reader must both refuse, with what makes each
+// unreadable: `damaged` for a broken stream, checksum or size, else an item of a kind neither
+// reads (encrypted, an unsupported compression).
+struct DamagedItem {
+    const char* name;
+    Entry entry;
+    bool damaged;
+};
+
+inline std::vector<DamagedItem> DamagedItems()
+{
+    Entry damaged = Item("damaged.bin", Pattern(30000, 3));
+    damaged.damageData = true;
+    Entry badCrc = Item("badcrc.bin", Pattern(30000, 4));
+    badCrc.crcOverride = 0x12345678;
+    Entry storedBadCrc = Item("storedcrc.bin", Pattern(20000, 5), 0);
+    storedBadCrc.crcOverride = 1;
+    Entry encrypted = Item("secret.bin", Pattern(1000, 6), 0);
+    encrypted.flags = 1;
+    Entry bzip2 = Item("bzip2.bin", Pattern(1000, 8), 12);
+    Entry longer = Item("longer.bin", Pattern(1000, 10));
+    longer.sizeOverride = 5000; // the stream ends before the announced size
+    // Announces less than its stream holds: minizip stops at the announced size, and the CRC of
+    // the part read does not match.
+    Entry shorter = Item("shorter.bin", Pattern(5000, 11));
+    shorter.sizeOverride = 1000;
+    return {
+        {"damaged deflate stream", damaged, true},
+        {"CRC error", badCrc, true},
+        {"CRC error of a stored item", storedBadCrc, true},
+        {"encrypted item", encrypted, false},
+        {"unsupported compression", bzip2, false},
+        {"stream shorter than announced", longer, true},
+        {"stream longer than announced", shorter, true},
+    };
+}
+
 } // namespace zipbuilder

@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "ResourceIds.h"
 #include "platform/App.h"
 #include "platform/Handles.h"
 #include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "platform/Window.h"
+#include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 #include "updater/ArchiveReader.h"
 #include "updater/PackageReader.h"

@@ -41,7 +41,9 @@ public:
 
     // One composition: the canvas, a picture per cell, then the calendar and the file.
     void PrepareCanvas();
-    void ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
+    // Notes the picture of one cell; false when nothing was noted: no canvas, a monitor outside
+    // the list (traced), or a cell without area.
+    bool ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
                         int rows);
     void FinishWallpaper();
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/Handles.h"
+#include "platform/Trace.h"
 #include "wallpaper/BmpFormat.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/Composer.h"
@@ -175,8 +175,17 @@ void CComposer::PrepareCanvas()
     m_monitors.resize(slots.next);
 
     m_canvasDC.Reset(CreateCompatibleDC(WindowDC()));
+    if (!m_canvasDC) {
+        platform::Trace(L"CComposer::PrepareCanvas", L"CreateCompatibleDC failed: no wallpaper", GetLastError());
+        ReleaseCanvas();
+        return;
+    }
     m_canvas.Reset(CreateCanvasBitmap(WindowDC(), m_canvasWidth, m_canvasHeight));
-    if (!m_canvasDC || !m_canvas) {
+    if (!m_canvas) {
+        platform::Trace(L"CComposer::PrepareCanvas",
+                        L"CreateDIBSection of " + std::to_wstring(m_canvasWidth) + L"x" +
+                            std::to_wstring(m_canvasHeight) + L" failed: no wallpaper",
+                        GetLastError());
         ReleaseCanvas();
         return;
     }
@@ -184,13 +193,17 @@ void CComposer::PrepareCanvas()
     FillWithDesktopColour(m_canvasDC.Get(), m_canvasWidth, m_canvasHeight);
 }
 
-void CComposer::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
+bool CComposer::ComposePicture(const std::wstring& path, int style, int monitor, int column, int row, int columns,
                                int rows)
 {
+    // PrepareCanvas said why there is none.
     if (!m_canvas)
-        return;
-    if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size())
-        throw std::invalid_argument("monitor index outside the monitor list");
+        return false;
+    if (monitor < 0 || static_cast<size_t>(monitor) >= m_monitors.size()) {
+        platform::Trace(L"CComposer::ComposePicture", L"monitor " + std::to_wstring(monitor) + L" outside the " +
+                                                          std::to_wstring(m_monitors.size()) + L" listed: cell left empty");
+        return false;
+    }
 
     RECT monitorRect{};
     m_monitors[static_cast<size_t>(monitor)]->GetMonitorRect(monitorRect);
@@ -199,35 +212,45 @@ void CComposer::ComposePicture(const std::wstring& path, int style, int monitor,
     const int cw = cell.Width();
     const int ch = cell.Height();
     if (cw <= 0 || ch <= 0)
-        return;
+        return false;
 
     // Decoded and drawn with the other cells when the wallpaper is finished, each distinct
     // picture once.
     m_pictures.Add(path, style, cw, ch, wallpaper::CellCopyOrigins(cell.left, cell.top, m_canvasWidth, m_canvasHeight));
+    return true;
 }
 
 bool CComposer::WriteBitmapFile(HDC dc, HBITMAP bitmap, const std::wstring& path)
 {
     // Written beside the old file and moved over it: a failure keeps the previous wallpaper.
     const std::wstring temporary = path + L".new";
+    const wchar_t* const where = L"CComposer::WriteBitmapFile";
     std::unique_ptr<FILE, int (*)(FILE*)> file(_wfopen(temporary.c_str(), L"wb"), fclose);
-    if (!file)
+    if (!file) {
+        platform::Trace(where, L"cannot create " + temporary, GetLastError());
         return false;
+    }
     const auto discard = [&] {
         file.reset();
         DeleteFileW(temporary.c_str());
         return false;
     };
     FileRows rows;
-    if (!ReadFileRows(dc, bitmap, rows))
+    if (!ReadFileRows(dc, bitmap, rows)) {
+        // GDI's reads set no error of their own.
+        platform::Trace(where, L"cannot read the canvas's rows");
         return discard();
+    }
     const auto header = wallpaper::BmpFileHeader(rows.header.biSizeImage);
     const bool written = fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
                          fwrite(&rows.header, 1, sizeof(BITMAPINFOHEADER), file.get()) == sizeof(BITMAPINFOHEADER) &&
                          WritePixels(file.get(), rows);
-    if (!written || fclose(file.release()) != 0)
+    if (!written || fclose(file.release()) != 0) {
+        platform::Trace(where, L"cannot write " + temporary, GetLastError());
         return discard();
+    }
     if (!MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        platform::Trace(where, L"cannot move " + temporary + L" over " + path, GetLastError());
         DeleteFileW(temporary.c_str());
         return false;
     }

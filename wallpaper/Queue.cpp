@@ -8,10 +8,10 @@
 
 namespace wallpaper {
 
-QueueEntry Queue::At(int index) const
+settings::QueueEntry Queue::At(int index) const
 {
     if (!Holds(index))
-        return QueueEntry{u"", -1};
+        return settings::QueueEntry{u"", -1};
     return m_entries[static_cast<size_t>(index)];
 }
 

@@ -8,24 +8,24 @@
 #include <utility>
 #include <vector>
 
-#include "wallpaper/QueueEntry.h"
+#include "settings/QueueEntry.h"
 
 namespace wallpaper {
 
 class Queue {
 public:
     Queue() = default;
-    explicit Queue(std::vector<QueueEntry> entries) : m_entries(std::move(entries)) {}
+    explicit Queue(std::vector<settings::QueueEntry> entries) : m_entries(std::move(entries)) {}
 
-    const std::vector<QueueEntry>& Entries() const { return m_entries; }
+    const std::vector<settings::QueueEntry>& Entries() const { return m_entries; }
     int Count() const { return static_cast<int>(m_entries.size()); }
     bool Empty() const { return m_entries.empty(); }
 
     // The entry at `index`; outside the queue an entry without a picture and with the code -1,
     // which places nothing.
-    QueueEntry At(int index) const;
+    settings::QueueEntry At(int index) const;
 
-    void Append(QueueEntry entry) { m_entries.push_back(std::move(entry)); }
+    void Append(settings::QueueEntry entry) { m_entries.push_back(std::move(entry)); }
     // Keeps the first `count` entries.
     void Truncate(int count);
     // Removes the entries at the given indexes (any order, repeats and indexes outside ignored).
@@ -44,7 +44,7 @@ public:
 private:
     bool Holds(int index) const { return index >= 0 && index < Count(); }
 
-    std::vector<QueueEntry> m_entries;
+    std::vector<settings::QueueEntry> m_entries;
     int32_t m_current = 0;
 };
 

@@ -86,7 +86,7 @@ CWallpaperService::Application CWallpaperService::Compose(const settings::Settin
                 for (int r = 0; r < down; ++r) {
                     if (m != 0 || c != 0 || r != 0)
                         running = PickNextIndex(mode, running, queue.Count(), random, readable);
-                    const QueueEntry entry = queue.At(running);
+                    const settings::QueueEntry entry = queue.At(running);
                     m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
                     application.picks.push_back(running);
                 }

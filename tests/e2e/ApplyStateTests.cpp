@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ApplyState, testing::ValuesIn(kChanges),
                          CaseName());
 
 constexpr int kCalendarControls[] = {ctl::kPositionX,    ctl::kPositionY,
-                                     ctl::kBrowseFirst,  ctl::kBrowseSecond,
+                                     ctl::kFontButton,  ctl::kColourButton,
                                      ctl::kTransparency, ctl::kTransparentBackground,
                                      ctl::kWeekStartsOnSunday};
 

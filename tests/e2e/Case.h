@@ -1,6 +1,7 @@
 // The frame every end-to-end case shares: a clean profile, one run of Quillon.exe, its main dialog.
 #pragma once
 
+#include "ControlIds.h"
 #include "Driver.h"
 
 #include <string>
@@ -9,27 +10,8 @@ namespace e2e {
 
 // Control ids of the main dialog.
 namespace ctl {
+using namespace ids::main_dialog;
 inline constexpr int kOk = IDOK;
-inline constexpr int kPositionX = 1001;
-inline constexpr int kPositionY = 1002;
-inline constexpr int kBrowseFirst = 1006;
-inline constexpr int kBrowseSecond = 1009;
-inline constexpr int kQueue = 1013;
-inline constexpr int kApply = 1015;
-inline constexpr int kPlacement = 1016;
-inline constexpr int kResolution = 1019;
-inline constexpr int kColourDepth = 1020;
-inline constexpr int kTransparency = 1022;
-inline constexpr int kRandomize = 1024;
-inline constexpr int kTransparentBackground = 1026;
-inline constexpr int kCancel = 1042;  // brings the stored values back; does not end the program
-inline constexpr int kMainMarker = 1066;
-inline constexpr int kEnableCalendar = 1073;
-inline constexpr int kRows = 1075;
-inline constexpr int kRowsUpDown = 1076;
-inline constexpr int kColsUpDown = 1077;
-inline constexpr int kCols = 1079;
-inline constexpr int kWeekStartsOnSunday = 1080;
 }  // namespace ctl
 
 // Placement codes of a queue entry.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Case.h"
+#include "ControlIds.h"
 #include "Pixels.h"
 #include "Remote.h"
 
@@ -15,31 +16,7 @@ namespace style = e2e::style;
 using e2e::profile::Entries;
 
 // Control ids of the queue editor, its previews and its pickers.
-namespace id {
-inline constexpr int kFolderList = 1003;
-inline constexpr int kQueuedPreview = 1005;
-inline constexpr int kFontButton = 1006;
-inline constexpr int kQueueImages = 1008;
-inline constexpr int kColourButton = 1009;
-inline constexpr int kFolderPreview = 1011;
-inline constexpr int kQueueList = 1013;
-inline constexpr int kFontSample = 1014;
-inline constexpr int kApply = 1015;
-inline constexpr int kPlacement = 1016;
-inline constexpr int kQueuedWidth = 1017;
-inline constexpr int kQueuedHeight = 1018;
-inline constexpr int kQueuedType = 1021;
-inline constexpr int kDeleteAll = 1023;
-inline constexpr int kRandomize = 1024;
-inline constexpr int kDeleteSelected = 1034;
-inline constexpr int kMoveUp = 1036;
-inline constexpr int kMoveDown = 1041;
-inline constexpr int kSetCurrent = 1051;
-inline constexpr int kFolderTree = 1068;
-inline constexpr int kFolderWidth = 1069;
-inline constexpr int kFolderHeight = 1070;
-inline constexpr int kFolderType = 1071;
-}  // namespace id
+namespace id = ids::main_dialog;
 
 // The arrow bitmaps of the move buttons.
 namespace arrow {

@@ -141,17 +141,17 @@ TEST_P(Translation, OkTranslatesTheMainDialogAtOnce) {
     const TranslationCase& c = GetParam();
     ASSERT_TRUE(Install({L"fr", L"de"}));
     ASSERT_TRUE(StartShown());
-    ASSERT_EQ(Utf8(dlg.Text(opt::kMainQueueImages)), "Queue Images") << "the start is not in English";
+    ASSERT_EQ(Utf8(dlg.Text(ctl::kQueueImages)), "Queue Images") << "the start is not in English";
     ASSERT_TRUE(OpenOptions());
     ASSERT_TRUE(SelectLanguage(c.language));
     ASSERT_TRUE(Close(opt::kOk));
     EXPECT_EQ(profile::WaitFor(L"Language", Sz(c.language)), Sz(c.language));
-    const std::wstring queue = WaitForValue([&] { return dlg.Text(opt::kMainQueueImages); },
+    const std::wstring queue = WaitForValue([&] { return dlg.Text(ctl::kQueueImages); },
                                             [&](const std::wstring& t) { return Utf8(t) == c.queueImages; });
     EXPECT_EQ(Utf8(queue), c.queueImages);
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainApply)), c.apply);
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCancel)), c.cancel);
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCalendarEnable)), c.calendarEnable);
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kApply)), c.apply);
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kCancel)), c.cancel);
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kEnableCalendar)), c.calendarEnable);
     EXPECT_EQ(Utf8(dlg.Text()), "Brindle") << "the main dialog's title";
 
     ASSERT_TRUE(OpenOptions());
@@ -195,7 +195,7 @@ TEST_P(BackToEnglish, MainDialogAndNewEntriesAreEnglish) {
         ASSERT_TRUE(Install({L"fr", L"de"}));
     }
     ASSERT_TRUE(StartShown({{L"Language", Sz(L"fr")}}));
-    const std::wstring french = WaitForValue([&] { return dlg.Text(opt::kMainQueueImages); },
+    const std::wstring french = WaitForValue([&] { return dlg.Text(ctl::kQueueImages); },
                                              [](const std::wstring& t) { return Utf8(t) == "Ajouter à la file"; });
     ASSERT_EQ(Utf8(french), "Ajouter à la file") << "the start is not in French";
 
@@ -203,13 +203,13 @@ TEST_P(BackToEnglish, MainDialogAndNewEntriesAreEnglish) {
     ASSERT_TRUE(SelectLanguage(L"en"));
     ASSERT_TRUE(Close(opt::kOk));
     EXPECT_EQ(profile::WaitFor(L"Language", Sz(L"en")), Sz(L"en"));
-    const std::wstring apply = WaitForValue([&] { return dlg.Text(opt::kMainApply); },
+    const std::wstring apply = WaitForValue([&] { return dlg.Text(ctl::kApply); },
                                             [](const std::wstring& t) { return Utf8(t) == "Apply"; });
     EXPECT_EQ(Utf8(apply), "Apply");
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCancel)), "Cancel");
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainCalendarEnable)), "Enable");
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainRandomize)), "Randomize Display of Images");
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainQueueImages)), c.queueImages);
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kCancel)), "Cancel");
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kEnableCalendar)), "Enable");
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kRandomize)), "Randomize Display of Images");
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kQueueImages)), c.queueImages);
 
     EXPECT_EQ(Entry(enFile, L"1015"), "Apply");
     EXPECT_EQ(Entry(enFile, L"1042"), "Cancel");

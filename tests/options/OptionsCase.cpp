@@ -330,7 +330,7 @@ testing::AssertionResult OptionsCase::WaitForOptions(Millis timeout) {
 
 testing::AssertionResult OptionsCase::OpenOptions() {
     if (FindOptions()) return testing::AssertionFailure() << "an options dialog is open already";
-    auto posted = dlg.Post(WM_COMMAND, MAKEWPARAM(opt::kOptionsCommand, 0), 0);
+    auto posted = dlg.Post(WM_COMMAND, MAKEWPARAM(ids::tray_menu::kOptions, 0), 0);
     if (!posted) return posted;
     return WaitForOptions();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Case.h"
+#include "ControlIds.h"
 
 #include <map>
 #include <string>
@@ -9,33 +10,11 @@
 
 namespace e2e {
 
-// Control ids of the options dialog, and what the cases use of the main dialog.
+// Control ids of the options dialog.
 namespace opt {
+using namespace ids::options_dialog;
 inline constexpr int kOk = IDOK;
 inline constexpr int kCancel = IDCANCEL;
-inline constexpr int kRunAtStartup = 1025;
-inline constexpr int kChangeEvery = 1027;
-inline constexpr int kMinutes = 1028;
-inline constexpr int kCheckUpdate = 1029;
-inline constexpr int kDisplayClock = 1030;
-inline constexpr int kDisplayVisible = 1031;
-inline constexpr int kThisUser = 1032;
-inline constexpr int kAllUsers = 1033;
-inline constexpr int kDisplayMonitor = 1035;
-inline constexpr int kDisplayTrayMe = 1037;
-inline constexpr int kHours = 1044;
-inline constexpr int kHoursSpin = 1045;
-inline constexpr int kMinutesSpin = 1046;
-inline constexpr int kExitAfter = 1067;
-inline constexpr int kLanguage = 1310;
-
-// The main dialog's command that opens the options dialog, as its tray menu sends it.
-inline constexpr WORD kOptionsCommand = 117;
-inline constexpr int kMainQueueImages = 1008;
-inline constexpr int kMainApply = 1015;
-inline constexpr int kMainCancel = 1042;
-inline constexpr int kMainRandomize = 1024;
-inline constexpr int kMainCalendarEnable = 1073;
 }  // namespace opt
 
 // The values the options dialog writes on OK, in the order it writes them.

@@ -493,7 +493,7 @@ TEST_P(Cancel, ChangesNothing) {
     ASSERT_FALSE(before.empty());
     const profile::Value userRun = run_entry::Read(HKEY_CURRENT_USER);
     const profile::Value machineRun = run_entry::Read(HKEY_LOCAL_MACHINE);
-    const std::wstring queueText = dlg.Text(opt::kMainQueueImages);
+    const std::wstring queueText = dlg.Text(ctl::kQueueImages);
 
     ASSERT_TRUE(opt.SetText(opt::kHours, L"7"));
     ASSERT_TRUE(opt.SetText(opt::kMinutes, L""));
@@ -526,7 +526,7 @@ TEST_P(Cancel, ChangesNothing) {
         << "the profile changed:\n" << changed;
     EXPECT_EQ(run_entry::Read(HKEY_CURRENT_USER), userRun);
     EXPECT_EQ(run_entry::Read(HKEY_LOCAL_MACHINE), machineRun);
-    EXPECT_EQ(Utf8(dlg.Text(opt::kMainQueueImages)), Utf8(queueText)) << "the main dialog was translated";
+    EXPECT_EQ(Utf8(dlg.Text(ctl::kQueueImages)), Utf8(queueText)) << "the main dialog was translated";
     EXPECT_FALSE(FindQuestion()) << "a question came up after cancelling";
     EXPECT_FALSE(FindClock().Visible()) << "the clock was shown after cancelling";
     EXPECT_TRUE(app.Running());

@@ -185,7 +185,7 @@ ULONGLONG ShellCase::WallpaperWriteTime() {
 
 std::vector<int> ShellCase::SelectedEntries() const {
     std::vector<int> selected;
-    const e2e::Window queue = dlg.Item(ctl::kQueue);
+    const e2e::Window queue = dlg.Item(ctl::kQueueList);
     LRESULT count = 0;
     if (!queue.Send(LB_GETCOUNT, 0, 0, &count)) return {-1};
     for (LRESULT i = 0; i < count; ++i) {

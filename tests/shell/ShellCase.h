@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Case.h"
+#include "ControlIds.h"
 #include "Tray.h"
 
 #include <string>
@@ -16,17 +17,8 @@ inline constexpr UINT kTrayCallback = WM_USER + 1;
 inline constexpr UINT kTrayIconId = 108;
 inline constexpr int kDayIconBase = 125;  // icon 125 + day shows the day of the month
 
-namespace cmd {
-inline constexpr UINT kNextImage = 111;
-inline constexpr UINT kExit = 113;
-inline constexpr UINT kConfigure = 114;
-inline constexpr UINT kOptions = 117;
-}  // namespace cmd
-
-namespace ctl {
-inline constexpr int kQueue = 1013;
-inline constexpr int kShowDesktop = 1050;
-}  // namespace ctl
+namespace cmd = ids::tray_menu;
+namespace ctl = ids::main_dialog;
 
 // How the tip reads the date: the program's day and month names, Monday first. The program's
 // own list spells Thursday "Thrusday", and the tip shows it so.

@@ -112,40 +112,16 @@ TEST(PackageReader, EntriesSharingBytesAreSeenAsOverlapping)
 
 TEST(PackageReader, InflatingFailures)
 {
-    struct Case {
-        const char* name;
-        Entry entry;
-        InflateResult expected;
-    };
-    Entry damaged = Item("damaged.bin", Pattern(30000, 3));
-    damaged.damageData = true;
-    Entry badCrc = Item("badcrc.bin", Pattern(30000, 4));
-    badCrc.crcOverride = 0x12345678;
-    Entry encrypted = Item("secret.bin", Pattern(1000, 6), 0);
-    encrypted.flags = 1;
-    Entry bzip2 = Item("bzip2.bin", Pattern(1000, 8), 12);
-    Entry longer = Item("longer.bin", Pattern(1000, 10));
-    longer.sizeOverride = 5000;
-    // Announces less than its stream holds: minizip stops at the announced size, and the CRC of
-    // the part read does not match.
-    Entry shorter = Item("shorter.bin", Pattern(5000, 11));
-    shorter.sizeOverride = 1000;
-    const Case cases[] = {
-        {"damaged deflate stream", damaged, InflateResult::kDamaged},
-        {"CRC error", badCrc, InflateResult::kDamaged},
-        {"encrypted", encrypted, InflateResult::kBadItem},
-        {"unsupported compression", bzip2, InflateResult::kBadItem},
-        {"stream shorter than announced", longer, InflateResult::kDamaged},
-        {"stream longer than announced", shorter, InflateResult::kDamaged},
-    };
+    const std::vector<DamagedItem> cases = DamagedItems();
     std::vector<Entry> entries;
-    for (const Case& c : cases)
+    for (const DamagedItem& c : cases)
         entries.push_back(c.entry);
     OpenPackage p = Open(entries);
     ASSERT_NE(p.reader, nullptr);
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < cases.size(); ++i) {
         Bytes out;
-        EXPECT_EQ(InflateAll(*p.reader, i, out), cases[i].expected) << cases[i].name;
+        const InflateResult expected = cases[i].damaged ? InflateResult::kDamaged : InflateResult::kBadItem;
+        EXPECT_EQ(InflateAll(*p.reader, i, out), expected) << cases[i].name;
         EXPECT_LE(out.size(), cases[i].entry.sizeOverride.value_or(static_cast<uint32_t>(cases[i].entry.data.size())))
             << cases[i].name;
     }

@@ -1,11 +1,11 @@
 // Stored queue entries: path and placement code, split at the last comma.
 #include <gtest/gtest.h>
 
-#include "wallpaper/QueueEntry.h"
+#include "settings/QueueEntry.h"
 
-using wallpaper::FormatQueueEntry;
-using wallpaper::ParseQueueEntry;
-using wallpaper::QueueEntry;
+using settings::FormatQueueEntry;
+using settings::ParseQueueEntry;
+using settings::QueueEntry;
 
 namespace {
 

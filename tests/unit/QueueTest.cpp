@@ -9,7 +9,7 @@
 namespace {
 
 using wallpaper::Queue;
-using wallpaper::QueueEntry;
+using settings::QueueEntry;
 
 Queue Abcd() { return Queue({{u"a", 0}, {u"b", 1}, {u"c", 2}, {u"d", 3}}); }
 

@@ -300,40 +300,19 @@ TEST_F(ArchiveReaderTest, StoredAttributesAreNotApplied)
 
 TEST_F(ArchiveReaderTest, DamagedOrUnreadableItemsFailAndLeaveNoFile)
 {
-    struct DamageCase {
-        const char* name;
-        Entry entry;
-        int expected;
-    };
-    Entry damaged = Item("damaged.bin", Pattern(30000, 3));
-    damaged.damageData = true;
-    Entry badCrc = Item("badcrc.bin", Pattern(30000, 4));
-    badCrc.crcOverride = 0x12345678;
-    Entry storedBadCrc = Item("storedcrc.bin", Pattern(20000, 5), 0);
-    storedBadCrc.crcOverride = 1;
-    Entry encrypted = Item("secret.bin", Pattern(1000, 6), 0);
-    encrypted.flags = 1;
-    Entry bzip2 = Item("bzip2.bin", Pattern(1000, 8), 12);
-    Entry longer = Item("longer.bin", Pattern(1000, 10));
-    longer.sizeOverride = 5000;  // the stream ends before the announced size
-    const DamageCase cases[] = {
-        {"damaged deflate stream", damaged, kArchiveDamaged},
-        {"CRC error at close", badCrc, kArchiveDamaged},
-        {"CRC error of a stored item", storedBadCrc, kArchiveDamaged},
-        {"encrypted item", encrypted, kArchiveBadItem},
-        {"unsupported compression", bzip2, kArchiveBadItem},
-        {"shorter than announced", longer, kArchiveDamaged},
-    };
+    const std::vector<DamagedItem> cases = DamagedItems();
     std::vector<Entry> entries;
-    for (const DamageCase& c : cases)
+    for (const DamagedItem& c : cases)
         entries.push_back(c.entry);
     ArchiveHandle archive = Open(entries);
     ASSERT_NE(archive, nullptr);
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < cases.size(); ++i) {
         const std::wstring target = m_folder + L"out-" + std::to_wstring(i);
         // A file of that name from an earlier run must not survive as if it were the item.
         Write(L"out-" + std::to_wstring(i), Text("earlier"));
-        EXPECT_EQ(ExtractArchiveItem(archive, static_cast<int>(i), target), cases[i].expected) << cases[i].name;
+        EXPECT_EQ(ExtractArchiveItem(archive, static_cast<int>(i), target),
+                  cases[i].damaged ? kArchiveDamaged : kArchiveBadItem)
+            << cases[i].name;
         EXPECT_FALSE(Exists(target)) << cases[i].name;
     }
 }

@@ -234,8 +234,27 @@ TEST_F(ComposerTest, WallpaperFileLayout)
 
 TEST_F(ComposerTest, ComposingWithoutACanvasDoesNothing)
 {
-    m_calendar->ComposePicture(Picture(L"x.bmp", 4, 4, kRed), 2, 0, 0, 0, 1, 1);
+    EXPECT_FALSE(m_calendar->ComposePicture(Picture(L"x.bmp", 4, 4, kRed), 2, 0, 0, 0, 1, 1));
     EXPECT_EQ(m_calendar->HasCanvas(), false);
+}
+
+// A monitor outside the list is refused without an exception, and its cell notes nothing: the
+// picture composed on the monitor that is listed still shows, and only there.
+TEST_F(ComposerTest, AMonitorOutsideTheListLeavesItsCellEmpty)
+{
+    const std::wstring red = Picture(L"red.bmp", 4, 4, kRed);
+    const std::wstring blue = Picture(L"blue.bmp", 4, 4, kBlue);
+    m_calendar->PrepareCanvas();
+    ASSERT_TRUE(m_calendar->HasCanvas());
+    const int monitors = static_cast<int>(m_calendar->MonitorCount());
+    m_monitor = m_calendar->MonitorRect(0);
+    EXPECT_FALSE(m_calendar->ComposePicture(red, 2, monitors, 0, 0, 1, 1)) << "one past the list";
+    EXPECT_FALSE(m_calendar->ComposePicture(red, 2, -1, 0, 0, 1, 1)) << "a negative index";
+    EXPECT_FALSE(m_calendar->ComposePicture(red, 2, 0, 0, 0, 4000, 1)) << "a cell narrower than a pixel";
+    EXPECT_TRUE(m_calendar->ComposePicture(blue, 2, 0, 0, 0, 1, 1));
+    m_calendar->FinishWallpaper();
+    RequireFullHdMonitor();
+    ExpectRect(testpictures::ReadBmp(m_calendar->WallpaperFile()), m_monitor, kBlue, m_desktop);
 }
 
 } // namespace

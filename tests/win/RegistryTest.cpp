@@ -210,4 +210,32 @@ TEST_F(RegistryTest, DeleteValueKeyAndNothing)
     EXPECT_FALSE(DeleteRegistryEntry(kScratch + L"\\Missing", L"value", L"", HKEY_CURRENT_USER));
 }
 
+TEST_F(RegistryTest, DwordStoredCountsOnlyTheDwordType)
+{
+    EXPECT_FALSE(IsRegistryDwordStored(kScratch, L"mark", HKEY_CURRENT_USER)) << "a missing key";
+    WriteRegistryDword(kScratch, L"mark", 1, HKEY_CURRENT_USER);
+    WriteRegistryDword(kScratch, L"", 0, HKEY_CURRENT_USER);
+    const BYTE four[4] = {1, 0, 0, 0};
+    StoreRaw(L"binary", REG_BINARY, four, sizeof(four));
+    WriteRegistryString(kScratch, L"text", L"1", HKEY_CURRENT_USER);
+    EXPECT_TRUE(IsRegistryDwordStored(kScratch, L"mark", HKEY_CURRENT_USER));
+    EXPECT_TRUE(IsRegistryDwordStored(kScratch, L"", HKEY_CURRENT_USER)) << "the default value";
+    EXPECT_FALSE(IsRegistryDwordStored(kScratch, L"binary", HKEY_CURRENT_USER)) << "four bytes of REG_BINARY";
+    EXPECT_FALSE(IsRegistryDwordStored(kScratch, L"text", HKEY_CURRENT_USER)) << "REG_SZ";
+    EXPECT_FALSE(IsRegistryDwordStored(kScratch, L"missing", HKEY_CURRENT_USER));
+}
+
+TEST_F(RegistryTest, DeleteValueReachesTheDefaultValue)
+{
+    WriteRegistryDword(kScratch, L"", 1, HKEY_CURRENT_USER);
+    WriteRegistryDword(kScratch, L"other", 1, HKEY_CURRENT_USER);
+    EXPECT_TRUE(DeleteRegistryValue(kScratch, L"", HKEY_CURRENT_USER));
+    EXPECT_FALSE(ValueExists(kScratch, L"")) << "the default value is still there";
+    EXPECT_TRUE(ValueExists(kScratch, L"other"));
+    EXPECT_FALSE(DeleteRegistryValue(kScratch, L"", HKEY_CURRENT_USER)) << "nothing left to delete";
+    EXPECT_TRUE(DeleteRegistryValue(kScratch, L"other", HKEY_CURRENT_USER));
+    EXPECT_FALSE(ValueExists(kScratch, L"other"));
+    EXPECT_FALSE(DeleteRegistryValue(kScratch + L"\\Missing", L"other", HKEY_CURRENT_USER)) << "a missing key";
+}
+
 } // namespace

@@ -42,10 +42,10 @@ std::string Describe(const settings::Settings& s)
     return out.str();
 }
 
-std::string Describe(const std::vector<wallpaper::QueueEntry>& entries)
+std::string Describe(const std::vector<settings::QueueEntry>& entries)
 {
     std::string text;
-    for (const wallpaper::QueueEntry& e : entries)
+    for (const settings::QueueEntry& e : entries)
         text += "[" + Narrow(platform::ToWide(e.path)) + "|" + std::to_string(e.style) + "]";
     return text;
 }
@@ -246,7 +246,7 @@ TEST_F(SettingsStoreTest, EveryValueHasItsStoredForm)
 
 TEST_F(SettingsStoreTest, QueueRoundTripsAsPathCommaStyle)
 {
-    const std::vector<wallpaper::QueueEntry> entries = {
+    const std::vector<settings::QueueEntry> entries = {
         {u"C:\\a,b\\one.jpg", 2}, {u"", 0}, {u"D:\\two.bmp", -5}, {std::u16string(250, u'p') + u".png", 7}};
     settings::SaveQueue(entries);
     EXPECT_EQ(Describe(settings::LoadQueue()), Describe(entries));
@@ -382,7 +382,7 @@ TEST_F(SettingsStoreTest, LongEntriesComeBackWhole)
 {
     const std::u16string longest = u"C:\\" + std::u16string(252, u'p') + u".jpg";
     ASSERT_EQ(longest.size(), 259u);
-    const std::vector<wallpaper::QueueEntry> entries = {
+    const std::vector<settings::QueueEntry> entries = {
         {longest, 3}, {longest, INT32_MIN}, {u"D:\\" + std::u16string(4000, u'q') + u".png", 2}};
     settings::SaveQueue(entries);
     EXPECT_EQ(Describe(settings::LoadQueue()), Describe(entries));

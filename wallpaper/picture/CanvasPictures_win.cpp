@@ -1,3 +1,4 @@
+// The pictures of a composition's cells: sized from their headers, decoded once on a few threads.
 #include "wallpaper/picture/CanvasPictures.h"
 
 #include <objbase.h>
@@ -7,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/Trace.h"
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/picture/CellComposition.h"
 #include "wallpaper/picture/CrashMarker.h"
@@ -53,6 +55,7 @@ void DecodeAll(std::vector<Distinct*>& work, COLORREF desktop)
             try {
                 DecodeOne(*work[i], desktop);
             } catch (...) {
+                platform::TraceCurrentException(L"picture::DecodeAll, a picture");
                 work[i]->decoded = false; // out of memory: this picture shows nothing
             }
         }
@@ -66,6 +69,7 @@ void DecodeAll(std::vector<Distinct*>& work, COLORREF desktop)
         try {
             pool.emplace_back(worker);
         } catch (...) {
+            platform::TraceCurrentException(L"picture::DecodeAll, a decoding thread");
             break; // fewer threads then
         }
     }

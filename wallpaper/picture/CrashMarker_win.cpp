@@ -1,59 +1,36 @@
+// The marks of pictures being decoded and the list of pictures that ended the program, in the
+// profile through the registry operations.
 #include "wallpaper/picture/CrashMarker.h"
 
 #include <windows.h>
 
 #include <mutex>
-#include <vector>
 
+#include "platform/Registry.h"
 #include "settings/ConfigKeys.h"
-#include "platform/Handles.h"
 
 namespace picture {
 
 namespace {
 
-platform::UniqueKey CreateKey(const wchar_t* path, REGSAM access)
-{
-    HKEY raw = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr, &raw, nullptr) != ERROR_SUCCESS)
-        return platform::UniqueKey();
-    return platform::UniqueKey(raw);
-}
+// A mark's value: only its name, the path, carries anything.
+constexpr int32_t kMarked = 1;
 
-// The names of the marks a run left behind (value names hold up to 16383 characters).
-std::vector<std::wstring> LeftMarks()
+void DeleteAllMarks()
 {
-    std::vector<std::wstring> names;
-    HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, config::kPicturesBeingReadKey, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS)
-        return names;
-    platform::UniqueKey key(raw);
-    std::vector<wchar_t> name(16384);
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(name.size());
-        if (RegEnumValueW(key.Get(), index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        names.emplace_back(name.data(), length);
-    }
-    return names;
-}
-
-void MarkAsUnreadable(const std::wstring& path)
-{
-    const platform::UniqueKey key = CreateKey(config::kUnreadablePicturesKey, KEY_SET_VALUE);
-    if (!key)
-        return;
-    const DWORD one = 1;
-    RegSetValueExW(key.Get(), path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+    // The marks' key goes with its subtree, so it is named to its parent key.
+    const std::wstring key = config::kPicturesBeingReadKey;
+    const size_t slash = key.rfind(L'\\');
+    DeleteRegistryEntry(key.substr(0, slash), L"", key.substr(slash + 1), HKEY_CURRENT_USER);
 }
 
 void TakeOverLeftMarks()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const std::wstring& path : LeftMarks())
-            MarkAsUnreadable(path);
-        RegDeleteTreeW(HKEY_CURRENT_USER, config::kPicturesBeingReadKey);
+        for (const std::wstring& path : ListRegistryValueNames(config::kPicturesBeingReadKey, HKEY_CURRENT_USER))
+            WriteRegistryDword(config::kUnreadablePicturesKey, path, kMarked, HKEY_CURRENT_USER);
+        DeleteAllMarks();
     });
 }
 
@@ -62,27 +39,15 @@ void TakeOverLeftMarks()
 bool KnownToCrash(const std::wstring& path)
 {
     TakeOverLeftMarks();
-    return RegGetValueW(HKEY_CURRENT_USER, config::kUnreadablePicturesKey, path.c_str(), RRF_RT_REG_DWORD, nullptr,
-                        nullptr, nullptr) == ERROR_SUCCESS;
+    return IsRegistryDwordStored(config::kUnreadablePicturesKey, path, HKEY_CURRENT_USER);
 }
 
 ReadingMark::ReadingMark(const std::wstring& path) : m_path(path)
 {
     TakeOverLeftMarks();
-    const platform::UniqueKey key = CreateKey(config::kPicturesBeingReadKey, KEY_SET_VALUE);
-    if (!key)
-        return;
-    const DWORD one = 1;
-    RegSetValueExW(key.Get(), m_path.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+    WriteRegistryDword(config::kPicturesBeingReadKey, m_path, kMarked, HKEY_CURRENT_USER);
 }
 
-ReadingMark::~ReadingMark()
-{
-    HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, config::kPicturesBeingReadKey, 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
-        return;
-    platform::UniqueKey key(raw);
-    RegDeleteValueW(key.Get(), m_path.c_str());
-}
+ReadingMark::~ReadingMark() { DeleteRegistryValue(config::kPicturesBeingReadKey, m_path, HKEY_CURRENT_USER); }
 
 } // namespace picture

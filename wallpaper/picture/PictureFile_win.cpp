@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Handles.h"
+#include "platform/Trace.h"
 #include "wallpaper/picture/BmpCheck.h"
 #include "wallpaper/picture/PictureFile.h"
 
@@ -74,6 +75,7 @@ public:
         try {
             return m_inner->Decode(atLeast, sink);
         } catch (const std::bad_alloc&) {
+            platform::TraceCurrentException(L"picture::FileDecoder::Decode");
             return false; // a picture too large for the memory left shows nothing
         }
     }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace wallpaper {
+namespace settings {
 
 struct QueueEntry {
     std::u16string path;
@@ -26,7 +26,4 @@ std::u16string FormatQueueEntry(const QueueEntry& entry);
 // the 32-bit range. Without a comma the path is empty and the whole text is read as the style.
 QueueEntry ParseQueueEntry(std::u16string_view text);
 
-// Leading decimal integer of a text, read as described for the style.
-int32_t ReadLeadingDecimal(std::u16string_view text);
-
-} // namespace wallpaper
+} // namespace settings
