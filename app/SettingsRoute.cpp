@@ -26,14 +26,16 @@ settings::ChangedConcerns ApplySettingsChange(const settings::Settings& before, 
                                               SettingsTargets& targets)
 {
     const settings::ChangedConcerns changed = settings::CompareConcerns(before, after);
+    // Other programs first: whoever sees the new list stored may act on it at once, and the
+    // programs take it only when told. Translating the main dialog takes a while.
+    if (changed.excludedPrograms)
+        targets.AnnounceExcludedPrograms();
+    if (changed.display)
+        targets.FollowMenuvaneItems(after.display);
     if (changed.clockShown)
         targets.ShowClock(after.clock.shown);
     if (changed.language)
         targets.UseLanguage(after.language);
-    if (changed.display)
-        targets.FollowMenuvaneItems(after.display);
-    if (changed.excludedPrograms)
-        targets.AnnounceExcludedPrograms();
     if (changed.rotation)
         targets.RestartRotation(after.startup);
     return changed;

@@ -64,7 +64,8 @@ const PeriodRow kPeriods[] = {
     // 9999 hours is more than a window timer can wait; the period stops at its longest, 2^31 - 1 ms.
     {"LongIntervalIsHeldAtTheLongestTimer", {}, true, L"9999", L"0", IDOK, 599940, 2147483647},
     {"EmptyMinutesBoxArmsNothing", kNinetyMinutes, false, nullptr, L"", IDOK, 0, std::nullopt},
-    {"ChangeEveryOffArmsNothing", kNinetyMinutes, true, nullptr, nullptr, IDOK, 90, std::nullopt},
+    // Unchecked, the boxes give no interval: 0 is stored (a stored 90 was only read before OK wrote).
+    {"ChangeEveryOffArmsNothing", kNinetyMinutes, true, nullptr, nullptr, IDOK, 0, std::nullopt},
     {"CancelArmsNothing", {}, true, L"0", L"5", IDCANCEL, std::nullopt, std::nullopt},
 };
 

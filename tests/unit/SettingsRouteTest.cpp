@@ -77,7 +77,7 @@ TEST(SettingsRoute, EachEditReachesItsConcernAndItsPartOnly)
              s.display.visible = true;
          },
          {"display", "clockShown"},
-         {"clock shown", "menuvane on"}},
+         {"menuvane on", "clock shown"}},
         {"first run is no concern", [](settings::Settings& s) { s.startup.firstRun = true; }, {}, {}},
     };
     for (const Case& c : cases) {

@@ -542,7 +542,7 @@ TEST_F(SettingsStoreTest, OptionsPathStoresTheChoiceAndReachesOnlyTheChangedPart
     RecordingTargets targets;
     ASSERT_TRUE(OptionsUser::Run(saved, draft, targets, {IDC_DISPLAY_CLOCK, IDC_DISPLAY_TRAY_ME}, IDOK));
     ASSERT_TRUE(OptionsUser::s_done) << "the options dialog never came up";
-    EXPECT_EQ(targets.calls, (std::vector<std::string>{"ShowClock 1", "FollowMenuvaneItems 001"}));
+    EXPECT_EQ(targets.calls, (std::vector<std::string>{"FollowMenuvaneItems 001", "ShowClock 1"}));
     EXPECT_TRUE(saved.clock.shown);
     EXPECT_TRUE(saved.display.trayMe);
     EXPECT_EQ(Describe(LoadAll()), Describe(saved)) << "what the program runs on is what is stored";
