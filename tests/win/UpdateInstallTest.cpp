@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -173,6 +174,59 @@ TEST_F(UpdateInstallTest, LoadedLibraryIsRenamedAsideAndClearedOnceFree)
     updater::ClearSetAsideFiles(m_folder + L"program");
     EXPECT_EQ(Content(L"program\\Menuvane.dll.bak.1-0.old"), std::nullopt);
     EXPECT_EQ(Content(L"program\\notes.old"), "the user's own");
+}
+
+struct InstallerCase {
+    const char* name;
+    bool hookFile;         // the held item is a hook file
+    bool hookPlaceBlocked;  // a folder stands where the held item goes
+    bool installed;
+    const char* hookEvents;
+    std::optional<std::string> language;  // the language file afterwards
+    std::optional<std::string> languageBackup;
+};
+
+TEST_F(UpdateInstallTest, InstallerReplacesInOrderOrPutsEverythingBackAndTakesTheHooksAgain)
+{
+    const InstallerCase cases[] = {
+        {"all in place", true, false, true, "release", "new", "old"},
+        {"no hook file keeps the hooks", false, false, true, "", "new", "old"},
+        {"second item fails", true, true, false, "release restore", "old", std::nullopt},
+    };
+    for (const InstallerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(m_folder + L"program\\");
+        RemoveTree(m_folder + L"temp\\");
+        ASSERT_TRUE(CreateDirectoryW((m_folder + L"program").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((m_folder + L"temp").c_str(), nullptr));
+        const std::wstring language = Put(L"program\\Quillon_fr.ini", "old");
+        const std::wstring hook = m_folder + L"program\\Menuvane.dll";
+        if (c.hookPlaceBlocked) {
+            ASSERT_TRUE(CreateDirectoryW(hook.c_str(), nullptr));
+        }
+
+        updater::CUpdateInstaller installer;
+        installer.AddFile(language, Put(L"temp\\Quillon_fr.ini", "new"));
+        auto held = std::make_unique<updater::CVerifiedFile>(Put(L"temp\\Menuvane.dll", "new library"));
+        ASSERT_TRUE(held->IsOpen()) << GetLastError();
+        installer.AddHeld(hook, std::move(held), c.hookFile);
+        std::string events;
+        updater::HookControl hooks;
+        hooks.release = [&events] { events += events.empty() ? "release" : " release"; };
+        hooks.restore = [&events] { events += events.empty() ? "restore" : " restore"; };
+
+        EXPECT_EQ(installer.Install(hooks), c.installed);
+        EXPECT_EQ(events, c.hookEvents);
+        EXPECT_EQ(Content(L"program\\Quillon_fr.ini"), c.language);
+        EXPECT_EQ(Content(L"program\\Quillon_fr.ini.bak"), c.languageBackup);
+        if (c.installed) {
+            EXPECT_EQ(Content(L"program\\Menuvane.dll"), "new library");
+        }
+        // A file that stayed behind is held no more: the work folder can go.
+        if (!c.installed) {
+            EXPECT_TRUE(DeleteFileW((m_folder + L"temp\\Menuvane.dll").c_str())) << GetLastError();
+        }
+    }
 }
 
 TEST(UpdateVersionResource, OwnVersionResource)
