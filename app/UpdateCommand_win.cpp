@@ -1,9 +1,10 @@
 // The update command of the main dialog: start the run, ask its question, show how it ended and
 // close the program once an update is installed.
+#include "app/BrindleDlg.h"
+
 #include <optional>
 #include <string>
 
-#include "app/BrindleDlg.h"
 #include "platform/ProgramFile.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
