@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include <ctime>
-#include <optional>
 
 #include "app/StartupRules.h"
 #include "clock/Clock.h"
@@ -17,7 +16,7 @@
 #include "settings/SettingsStore.h"
 #include "translation/Translator.h"
 #include "updater/AutoUpdater.h"
-#include "updater/UpdateServer.h"
+#include "updater/WorkFolder.h"
 #include "wallpaper/WallpaperService.h"
 
 namespace {
@@ -82,8 +81,8 @@ BOOL CBrindleDlg::OnInitDialog()
     const std::wstring commandLine =
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
     // Hook files that an update renamed aside while programs still mapped them.
-    CAutoUpdater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
-    CAutoUpdater::ClearLeftWorkFolders();
+    updater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
+    updater::ClearLeftWorkFolders();
 
     m_editor.Attach(m_hWnd, m_wallpaper->HasActiveDesktop());
     m_showDesktop.Attach(m_hWnd, m_showDesktopButton.GetSafeHwnd());
@@ -158,42 +157,6 @@ void CBrindleDlg::ApplyWallpaper(wallpaper::ApplicationMode mode)
 
     if (shown.startup.exitAfter)
         Send(WM_CLOSE);
-}
-
-void CBrindleDlg::RunUpdateCheck()
-{
-    if (!m_saved.update.checkAtStart)
-        return;
-    m_updater = std::make_shared<CAutoUpdater>();
-    HookControl hooks;
-    hooks.release = [this] { m_menuvane.Unbind(); };
-    // A failed installation takes the hooks again only where the items want them.
-    hooks.restore = [this] { m_menuvane.FollowSwitches(m_hWnd, m_saved.display.AnyItem()); };
-    m_updater->CheckForUpdate(UpdateServerBaseUrl(), m_hWnd, WM_UPDATESTAGE, std::move(hooks));
-}
-
-void CBrindleDlg::OnUpdateStage(WPARAM stage, LPARAM stageResult)
-{
-    if (!m_updater)
-        return;
-    // Holds the run while the question or the installation runs a message loop.
-    const std::shared_ptr<CAutoUpdater> run = m_updater;
-    const std::optional<int> result = run->OnStageDone(stage, stageResult);
-    if (!result)
-        return;
-    if (m_updater == run)
-        m_updater.reset();
-    UINT textId = IDS_CONNECTION_FAILED;
-    switch (*result) {
-    case kUpdateInstalled: textId = IDS_UPDATED; break;
-    case kUpdateNoRemoteVersion: textId = IDS_NO_REMOTE_VERSION; break;
-    case kUpdateNotWanted: return;
-    case kUpdateNoneAvailable: textId = IDS_NO_UPDATE; break;
-    case kUpdateNotInstalled: textId = IDS_UPDATE_NOT_INSTALLED; break;
-    default: break;
-    }
-    const std::wstring text = g_translator.LoadText(textId);
-    MessageBoxW(m_hWnd, text.c_str(), platform::AppTitle().c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 void CBrindleDlg::ShowResolutionAndCentre()

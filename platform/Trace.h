@@ -1,5 +1,5 @@
 // One line for a developer where the program gives up on something and runs on: the debugger's
-// output (OutputDebugStringW), which Wine shows with WINEDEBUG=+debugstr. Users see nothing.
+// output (OutputDebugString), which Wine shows with WINEDEBUG=+debugstr. Users see nothing.
 #pragma once
 
 #include <windows.h>

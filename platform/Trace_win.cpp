@@ -49,7 +49,14 @@ void Trace(const wchar_t* where, const std::wstring& what, DWORD error)
         line += L")";
     }
     line += L"\n";
-    OutputDebugStringW(line.c_str());
+    // As UTF-8 through the narrow call: Wine 8 shows only that one on its debugstr channel, and
+    // Windows passes the wide call's text on as narrow to most debuggers anyway.
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (bytes > 0) {
+        std::string narrow(static_cast<size_t>(bytes), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, narrow.data(), bytes, nullptr, nullptr);
+        OutputDebugStringA(narrow.c_str());
+    }
     SetLastError(saved);
 }
 

@@ -5,15 +5,20 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "Version.h"
 #include "platform/Registry.h"
 #include "settings/ConfigKeys.h"
-#include "updater/AutoUpdater.h"
+#include "platform/ProgramFile.h"
+#include "updater/HttpClient.h"
 #include "updater/UpdateAuthenticity.h"
+#include "updater/UpdateInstaller.h"
 #include "updater/UpdateServer.h"
+#include "updater/VersionResource.h"
+#include "updater/WorkFolder.h"
 
 namespace {
 
@@ -66,7 +71,7 @@ TEST_F(UpdateInstallTest, ReplacesAndKeepsTheOldFileAsBackup)
 {
     const std::wstring target = Put(L"program\\Quillon_fr.ini", "old");
     const std::wstring source = Put(L"temp\\Quillon_fr.ini", "new");
-    EXPECT_TRUE(CAutoUpdater::InstallFile(target, source));
+    EXPECT_TRUE(updater::CUpdateInstaller::InstallFile(target, source));
     EXPECT_EQ(Content(L"program\\Quillon_fr.ini"), "new");
     EXPECT_EQ(Content(L"program\\Quillon_fr.ini.bak"), "old");
     EXPECT_EQ(Content(L"temp\\Quillon_fr.ini"), std::nullopt);
@@ -74,7 +79,7 @@ TEST_F(UpdateInstallTest, ReplacesAndKeepsTheOldFileAsBackup)
     // The next update replaces the earlier backup, read-only or not.
     SetFileAttributesW((m_folder + L"program\\Quillon_fr.ini.bak").c_str(), FILE_ATTRIBUTE_READONLY);
     Put(L"temp\\Quillon_fr.ini", "newer");
-    EXPECT_TRUE(CAutoUpdater::InstallFile(target, source));
+    EXPECT_TRUE(updater::CUpdateInstaller::InstallFile(target, source));
     EXPECT_EQ(Content(L"program\\Quillon_fr.ini"), "newer");
     EXPECT_EQ(Content(L"program\\Quillon_fr.ini.bak"), "new");
 }
@@ -83,7 +88,7 @@ TEST_F(UpdateInstallTest, NewFileNeedsNoBackup)
 {
     const std::wstring target = m_folder + L"program\\Quillon_de.ini";
     const std::wstring source = Put(L"temp\\Quillon_de.ini", "neu");
-    EXPECT_TRUE(CAutoUpdater::InstallFile(target, source));
+    EXPECT_TRUE(updater::CUpdateInstaller::InstallFile(target, source));
     EXPECT_EQ(Content(L"program\\Quillon_de.ini"), "neu");
     EXPECT_EQ(Content(L"program\\Quillon_de.ini.bak"), std::nullopt);
 }
@@ -94,7 +99,7 @@ TEST_F(UpdateInstallTest, FailedMoveBringsTheOldFileBack)
     // is not there.
     const std::wstring target = Put(L"program\\Quillon.exe", "running program");
     Put(L"program\\Quillon.exe.bak", "earlier backup");
-    EXPECT_FALSE(CAutoUpdater::InstallFile(target, m_folder + L"temp\\Quillon.exe"));
+    EXPECT_FALSE(updater::CUpdateInstaller::InstallFile(target, m_folder + L"temp\\Quillon.exe"));
     EXPECT_EQ(Content(L"program\\Quillon.exe"), "running program");
 }
 
@@ -105,7 +110,7 @@ TEST_F(UpdateInstallTest, BackupThatCannotBeReplacedLeavesTheOldFile)
     // A folder where the backup should go can be neither deleted as a file nor replaced.
     ASSERT_TRUE(CreateDirectoryW((m_folder + L"program\\Quillon.exe.bak").c_str(), nullptr));
     Put(L"program\\Quillon.exe.bak\\inside", "x");
-    EXPECT_FALSE(CAutoUpdater::InstallFile(target, source));
+    EXPECT_FALSE(updater::CUpdateInstaller::InstallFile(target, source));
     EXPECT_EQ(Content(L"program\\Quillon.exe"), "running program");
     EXPECT_EQ(Content(L"temp\\Quillon.exe"), "new program");
 }
@@ -113,7 +118,7 @@ TEST_F(UpdateInstallTest, BackupThatCannotBeReplacedLeavesTheOldFile)
 TEST_F(UpdateInstallTest, VerifiedFileIsHeldAgainstWritersUntilItIsMoved)
 {
     const std::wstring verified = Put(L"temp\\Quillon.exe", "verified bytes");
-    CVerifiedFile held(verified);
+    updater::CVerifiedFile held(verified);
     ASSERT_TRUE(held.IsOpen()) << GetLastError();
     // While held, nobody can write it, replace it, rename it away or delete it.
     HANDLE writer = CreateFileW(verified.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -141,13 +146,13 @@ TEST_F(UpdateInstallTest, VerifiedFileIsHeldAgainstWritersUntilItIsMoved)
 
 TEST_F(UpdateInstallTest, VerifiedFileDoesNotReplaceAnExistingTarget)
 {
-    CVerifiedFile held(Put(L"temp\\Quillon.exe", "new"));
+    updater::CVerifiedFile held(Put(L"temp\\Quillon.exe", "new"));
     ASSERT_TRUE(held.IsOpen());
     Put(L"program\\Quillon.exe", "old");
     EXPECT_FALSE(held.MoveTo(m_folder + L"program\\Quillon.exe"));
     EXPECT_EQ(Content(L"program\\Quillon.exe"), "old");
     EXPECT_TRUE(held.IsOpen());
-    EXPECT_FALSE(CVerifiedFile(m_folder + L"temp\\missing.exe").IsOpen());
+    EXPECT_FALSE(updater::CVerifiedFile(m_folder + L"temp\\missing.exe").IsOpen());
 }
 
 TEST_F(UpdateInstallTest, LoadedLibraryIsRenamedAsideAndClearedOnceFree)
@@ -166,14 +171,67 @@ TEST_F(UpdateInstallTest, LoadedLibraryIsRenamedAsideAndClearedOnceFree)
     EXPECT_TRUE(MoveFileExW(library.c_str(), aside.c_str(), 0)) << GetLastError();
     Put(L"program\\notes.old", "the user's own");
     FreeLibrary(loaded);
-    CAutoUpdater::ClearSetAsideFiles(m_folder + L"program");
+    updater::ClearSetAsideFiles(m_folder + L"program");
     EXPECT_EQ(Content(L"program\\Menuvane.dll.bak.1-0.old"), std::nullopt);
     EXPECT_EQ(Content(L"program\\notes.old"), "the user's own");
 }
 
+struct InstallerCase {
+    const char* name;
+    bool hookFile;         // the held item is a hook file
+    bool hookPlaceBlocked;  // a folder stands where the held item goes
+    bool installed;
+    const char* hookEvents;
+    std::optional<std::string> language;  // the language file afterwards
+    std::optional<std::string> languageBackup;
+};
+
+TEST_F(UpdateInstallTest, InstallerReplacesInOrderOrPutsEverythingBackAndTakesTheHooksAgain)
+{
+    const InstallerCase cases[] = {
+        {"all in place", true, false, true, "release", "new", "old"},
+        {"no hook file keeps the hooks", false, false, true, "", "new", "old"},
+        {"second item fails", true, true, false, "release restore", "old", std::nullopt},
+    };
+    for (const InstallerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(m_folder + L"program\\");
+        RemoveTree(m_folder + L"temp\\");
+        ASSERT_TRUE(CreateDirectoryW((m_folder + L"program").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((m_folder + L"temp").c_str(), nullptr));
+        const std::wstring language = Put(L"program\\Quillon_fr.ini", "old");
+        const std::wstring hook = m_folder + L"program\\Menuvane.dll";
+        if (c.hookPlaceBlocked) {
+            ASSERT_TRUE(CreateDirectoryW(hook.c_str(), nullptr));
+        }
+
+        updater::CUpdateInstaller installer;
+        installer.AddFile(language, Put(L"temp\\Quillon_fr.ini", "new"));
+        auto held = std::make_unique<updater::CVerifiedFile>(Put(L"temp\\Menuvane.dll", "new library"));
+        ASSERT_TRUE(held->IsOpen()) << GetLastError();
+        installer.AddHeld(hook, std::move(held), c.hookFile);
+        std::string events;
+        updater::HookControl hooks;
+        hooks.release = [&events] { events += events.empty() ? "release" : " release"; };
+        hooks.restore = [&events] { events += events.empty() ? "restore" : " restore"; };
+
+        EXPECT_EQ(installer.Install(hooks), c.installed);
+        EXPECT_EQ(events, c.hookEvents);
+        EXPECT_EQ(Content(L"program\\Quillon_fr.ini"), c.language);
+        EXPECT_EQ(Content(L"program\\Quillon_fr.ini.bak"), c.languageBackup);
+        if (c.installed) {
+            EXPECT_EQ(Content(L"program\\Menuvane.dll"), "new library");
+        }
+        // A file that stayed behind is held no more: the work folder can go.
+        if (!c.installed) {
+            EXPECT_TRUE(DeleteFileW((m_folder + L"temp\\Menuvane.dll").c_str())) << GetLastError();
+        }
+    }
+}
+
 TEST(UpdateVersionResource, OwnVersionResource)
 {
-    const std::wstring self = CAutoUpdater::GetModulePath();
+    const std::wstring self = platform::ProgramPath();
     ASSERT_FALSE(self.empty());
     EXPECT_EQ(self.substr(self.find_last_of(L'\\') + 1), L"quillon_win_tests.exe");
     // This test program carries the program's own resources, version included.
@@ -182,14 +240,14 @@ TEST(UpdateVersionResource, OwnVersionResource)
             ? std::to_wstring(QUILLON_VERSION_MAJOR) + L"." + std::to_wstring(QUILLON_VERSION_MINOR) + L"." +
                   std::to_wstring(QUILLON_VERSION_PATCH) + L".0"
             : std::to_wstring(QUILLON_VERSION_MAJOR) + L"." + std::to_wstring(QUILLON_VERSION_MINOR);
-    EXPECT_EQ(CAutoUpdater::GetFileVersionString(self), expected);
+    EXPECT_EQ(updater::FileVersionText(self), expected);
 }
 
 TEST(UpdateVersionResource, FilesWithoutOneGiveNothing)
 {
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    EXPECT_EQ(CAutoUpdater::GetFileVersionString(L"C:\\no\\such\\file.exe"), L"");
+    EXPECT_EQ(updater::FileVersionText(L"C:\\no\\such\\file.exe"), L"");
     wchar_t temp[MAX_PATH + 1];
     GetTempPathW(MAX_PATH + 1, temp);
     const std::wstring text = std::wstring(temp) + L"quillon-version-text.txt";
@@ -198,24 +256,22 @@ TEST(UpdateVersionResource, FilesWithoutOneGiveNothing)
     DWORD written = 0;
     WriteFile(file, "MZ not really", 13, &written, nullptr);
     CloseHandle(file);
-    EXPECT_EQ(CAutoUpdater::GetFileVersionString(text), L"");
+    EXPECT_EQ(updater::FileVersionText(text), L"");
     DeleteFileW(text.c_str());
 }
 
-TEST(UpdateVersionResource, MemberRulesAreThePortableOnes)
+TEST(UpdateVersionResource, WideTextsFollowThePortableRules)
 {
-    EXPECT_TRUE(CAutoUpdater::IsDigits(L""));
-    EXPECT_FALSE(CAutoUpdater::IsDigits(L"1\n"));
-    EXPECT_EQ(CAutoUpdater::CompareVersions(L"1.0.14", L"1.0.13.0"), 1);
-    EXPECT_EQ(CAutoUpdater::CompareVersions(L"1.0.13", L"1.0.13.0"), 0);
-    EXPECT_EQ(CAutoUpdater::CompareVersions(L"1.0.14.0\r\n", L"1.0"), -21);
-    EXPECT_EQ(CAutoUpdater::CompareVersions(L"1.0", L"1.2.3.4.5"), -22);
+    EXPECT_EQ(updater::CompareVersionTexts(L"1.0.14", L"1.0.13.0"), 1);
+    EXPECT_EQ(updater::CompareVersionTexts(L"1.0.13", L"1.0.13.0"), 0);
+    EXPECT_EQ(updater::CompareVersionTexts(L"1.0.14.0\r\n", L"1.0"), -21);
+    EXPECT_EQ(updater::CompareVersionTexts(L"1.0", L"1.2.3.4.5"), -22);
 }
 
 TEST(UpdateAuthenticity, UnsignedFilesHaveNoSigner)
 {
     // The test program is built unsigned: WinVerifyTrust answers TRUST_E_NOSIGNATURE.
-    const std::wstring self = CAutoUpdater::GetModulePath();
+    const std::wstring self = platform::ProgramPath();
     EXPECT_EQ(updater::VerifiedSignerThumbprint(self), std::nullopt);
     EXPECT_EQ(updater::VerifiedSignerThumbprint(L"C:\\no\\such\\file.exe"), std::nullopt);
     // An unsigned running program accepts nothing, not even itself.
@@ -227,26 +283,28 @@ TEST_F(UpdateInstallTest, InstalledFileIsPlain)
     const std::wstring target = Put(L"program\\Quillon_fr.ini", "old");
     const std::wstring source = Put(L"temp\\Quillon_fr.ini", "new");
     SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_TRUE(CAutoUpdater::InstallFile(target, source));
+    EXPECT_TRUE(updater::CUpdateInstaller::InstallFile(target, source));
     const DWORD attributes = GetFileAttributesW(target.c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u) << attributes;
 }
 
 TEST(UpdateUrl, CanonicalFormLongerThan1024CharactersDoesNotOpen)
 {
-    CAutoUpdater updater;
+    updater::CHttpClient client;
     std::wstring url = L"http://127.0.0.1:9/" + std::wstring(1100, L'a');
     const std::wstring given = url;
-    EXPECT_FALSE(updater.OpenUrl(url));
+    const updater::HttpResponse response = client.Open(url);
+    EXPECT_TRUE(response.result.Failed());
+    EXPECT_FALSE(response.request);
     EXPECT_EQ(url, given);
 }
 
 TEST(UpdateUrl, CanonicalFormIsStoredBack)
 {
-    CAutoUpdater updater;
+    updater::CHttpClient client;
     // Port 9 (discard) is closed here, so the open fails, but only after canonicalising.
     std::wstring url = L"http://127.0.0.1:9/quillon/../updateQuillon.txt";
-    updater.OpenUrl(url);
+    client.Open(url);
     EXPECT_EQ(url, L"http://127.0.0.1:9/updateQuillon.txt");
 }
 
