@@ -26,6 +26,7 @@ public:
     QueueEntry At(int index) const;
 
     void Append(QueueEntry entry) { m_entries.push_back(std::move(entry)); }
+    void AppendAll(const std::vector<QueueEntry>& entries) { m_entries.insert(m_entries.end(), entries.begin(), entries.end()); }
     // Keeps the first `count` entries.
     void Truncate(int count);
     // Removes the entries at the given indexes (any order, repeats and indexes outside ignored).
