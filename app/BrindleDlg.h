@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/CalendarStyleEditor.h"
 #include "app/MenuvaneBinding.h"
 #include "app/Messages.h"
 #include "app/QueueEditor.h"
@@ -73,7 +74,6 @@ private:
 
     // "Set Current": the selected entry applied at once.
     void OnSetCurrent();
-    void OnPaint();
 
     // Shell integration and tray.
     LRESULT ParkToTray();
@@ -90,8 +90,9 @@ private:
     settings::CalendarSettings m_savedCalendar;
     // The queue the list box is drawn from.
     wallpaper::Queue m_queue;
-    // Edits m_queue and parts of m_settings; declared after both.
+    // Edit m_queue and parts of m_settings; declared after both.
     CQueueEditor m_editor;
+    CCalendarStyleEditor m_calendarStyle;
     std::wstring m_exeDir;
 
     platform::UniqueIcon m_hIcon;
