@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/CalendarStyleEditor.h"
 #include "app/MenuvaneBinding.h"
 #include "app/Messages.h"
 #include "app/QueueEditor.h"
@@ -82,7 +83,6 @@ private:
 
     // "Set Current": the selected entry applied at once.
     void OnSetCurrent();
-    void OnPaint();
 
     // Shell integration and tray.
     LRESULT ParkToTray();
@@ -109,6 +109,7 @@ private:
     wallpaper::Queue m_queue;
     // Edits m_queue and parts of m_draft; declared after both.
     CQueueEditor m_editor;
+    CCalendarStyleEditor m_calendarStyle;
 
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;

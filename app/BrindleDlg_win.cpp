@@ -38,6 +38,7 @@ constexpr int kCalendarControls[] = {IDC_START_X,           IDC_START_Y,        
 CBrindleDlg::CBrindleDlg()
     : CDialog(IDD_BRINDLE_DIALOG),
       m_editor(m_draft, m_queue, [this] { EnableApply(); }),
+      m_calendarStyle(m_draft.calendar, [this] { EnableApply(); }),
       m_timers([this] { ApplyWallpaper(CheckedMode()); })
 {
     m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
@@ -85,6 +86,7 @@ BOOL CBrindleDlg::OnInitDialog()
     updater::ClearLeftWorkFolders();
 
     m_editor.Attach(m_hWnd, m_wallpaper->HasActiveDesktop());
+    m_calendarStyle.Attach(m_hWnd);
     m_showDesktop.Attach(m_hWnd, m_showDesktopButton.GetSafeHwnd());
     m_timers.Attach(m_hWnd);
 
@@ -344,8 +346,8 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
         OnSetCurrent();
         return true;
     default:
-        // The queue editor's controls, each on its own notification.
-        return m_editor.OnCommand(id, code);
+        // The editors' controls, each on its own notification.
+        return m_editor.OnCommand(id, code) || m_calendarStyle.OnCommand(id, code);
     }
 }
 
@@ -376,15 +378,13 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_QUERYDRAGICON:
         result = reinterpret_cast<LRESULT>(OnQueryDragIcon());
         return true;
-    case WM_PAINT:
-        OnPaint();
-        result = 0;
-        return true;
-    case WM_DRAWITEM:
-        if (!m_editor.OnDrawItem(static_cast<UINT>(wParam)))
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (!m_editor.OnDrawItem(item) && !m_calendarStyle.OnDrawItem(item))
             return false;
         result = TRUE;
         return true;
+    }
     case WM_TIMER:
         if (wParam == kRestoreDesktopTimerId)
             m_showDesktop.OnRestoreTimer();
@@ -423,14 +423,6 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         }
         return false;
     }
-}
-
-void CBrindleDlg::OnPaint()
-{
-    {
-        platform::PaintDC paint(m_hWnd);
-    }
-    m_editor.Paint();
 }
 
 void CBrindleDlg::DestroyWindow()

@@ -1,15 +1,19 @@
 // CQueueEditor: the main dialog's queue editor. The folder tree and the folder's pictures, the
-// "Queued Images" list drawn from the queue, the placement box and the move buttons, the two
-// picture previews, and the calendar's font sample with its font and colour pickers. It edits the
-// dialog's queue, the folder last browsed and the calendar's font and colours in the dialog's
-// settings, and says so through `edited`; saving and applying stay the dialog's.
+// "Queued Images" list drawn from the queue, the placement box and the move buttons; it tells the
+// two picture previews what the lists select. It edits the dialog's queue and the folder last
+// browsed in the dialog's settings, and says so through `edited`; saving and applying stay the
+// dialog's.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/PicturePreview.h"
 
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
@@ -17,14 +21,16 @@
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
 
+namespace app {
+// Fills the "Queued Images" list box with `entries`, each item showing the entry's path and
+// carrying its placement code, redrawn once at the end; the number of items it then holds,
+// fewer than the entries when the list is full.
+int FillQueueList(HWND list, const std::vector<settings::QueueEntry>& entries);
+} // namespace app
+
 class CQueueEditor {
 public:
-    struct PreviewControls;
-
-    CQueueEditor(settings::Settings& settings, wallpaper::Queue& queue, std::function<void()> edited)
-        : m_settings(settings), m_queue(queue), m_edited(std::move(edited))
-    {
-    }
+    CQueueEditor(settings::Settings& settings, wallpaper::Queue& queue, std::function<void()> edited);
     CQueueEditor(const CQueueEditor&) = delete;
     CQueueEditor& operator=(const CQueueEditor&) = delete;
 
@@ -53,16 +59,24 @@ public:
     // Routing by control id: true when the control is the editor's and the message was handled.
     bool OnCommand(UINT id, UINT code);
     bool OnNotify(const NMHDR& header, LRESULT& result);
-    bool OnDrawItem(UINT id);
-    // After the dialog painted itself: the previews and the font sample over their controls.
-    void Paint();
-
-    // The placement code a picture gets when it is queued.
-    int DefaultPlacement(const std::wstring& path) const;
+    // The previews' controls.
+    bool OnDrawItem(const DRAWITEMSTRUCT& item) const;
 
 private:
+    // The "Queued Images" list's selection as an edit leaves it.
+    struct QueueSelection {
+        std::vector<int> selected;
+        int focus = 0;
+    };
+
+    // Newly queued pictures as entries, each with the placement its size gives on this screen.
+    std::vector<settings::QueueEntry> WithDefaultPlacements(const std::vector<std::u16string>& paths) const;
+
     void LoadQueue();
-    void DrawQueueList();
+    QueueSelection CurrentQueueSelection() const;
+    // Draws the whole list from the queue, each item carrying its entry's placement code, and
+    // gives it `selection`; the rows in view stay where they were.
+    void DrawQueueList(const QueueSelection& selection);
 
     std::wstring ItemPath(HTREEITEM item) const;
     LRESULT OnTreeItemExpanding(const NMTREEVIEWW& change);
@@ -76,13 +90,8 @@ private:
     void MoveSelectedEntry(bool up);
     void OnQueueSelChange();
 
-    void PreviewPicture(const PreviewControls& controls);
-    std::wstring PreviewedPath(const PreviewControls& controls, int item) const;
     void PreviewQueuedPicture();
     void PreviewFolderPicture();
-    void DrawFontSample();
-    void PickFont();
-    void PickBackColor();
 
     settings::Settings& m_settings;
     wallpaper::Queue& m_queue;
@@ -92,17 +101,12 @@ private:
     bool m_emptyingTree = false;
     platform::UniqueImageList m_treeImages;
 
+    CPicturePreview m_queuedPreview;
+    CPicturePreview m_folderPreview;
+
     platform::CWnd m_folderList;
-    platform::CWnd m_queuePreview;
-    platform::CWnd m_folderPreview;
     platform::CWnd m_placementCombo;
     platform::CWnd m_queueList;
-    platform::CWnd m_queueTypeText;
-    platform::CWnd m_queueHeightText;
-    platform::CWnd m_queueWidthText;
-    platform::CWnd m_folderTypeText;
-    platform::CWnd m_folderHeightText;
-    platform::CWnd m_folderWidthText;
     platform::CWnd m_moveUpButton;
     platform::CWnd m_moveDownButton;
     platform::CWnd m_folderTree;

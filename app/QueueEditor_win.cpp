@@ -1,5 +1,5 @@
 // The queue editor: the folder tree, the folder's pictures, queuing, ordering, placement and
-// deletion of queue entries, and the routing of its controls' messages.
+// deletion of queue entries, what the previews show, and the routing of its controls' messages.
 #include <windowsx.h>
 
 #include <optional>
@@ -7,6 +7,7 @@
 
 #include "app/QueueEditor.h"
 #include "app/ButtonBitmap.h"
+#include "platform/PathCase.h"
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
@@ -81,15 +82,16 @@ bool PopulateFolder(HWND tree, const std::wstring& path, HTREEITEM item)
     return added;
 }
 
-// The item shows the entry's path and carries its placement code, for whoever looks at the list
-// from outside; the program itself reads both from the queue.
-void InsertEntry(HWND list, int index, const settings::QueueEntry& entry)
+// The list's selected item: the one with the focus when it is selected, else the first selected.
+LRESULT SelectedItem(HWND list)
 {
-    const std::wstring shown = platform::ToWide(entry.path);
-    const LRESULT at =
-        SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(shown.c_str()));
-    if (at >= 0)
-        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), entry.style);
+    const LRESULT focus = SendMessageW(list, LB_GETCARETINDEX, 0, 0);
+    if (focus >= 0 && SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(focus), 0) > 0)
+        return focus;
+    int first = -1;
+    if (SendMessageW(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&first)) == 1)
+        return first;
+    return LB_ERR;
 }
 
 // The notification each of the editor's controls acts on; nothing for the controls of others.
@@ -100,9 +102,7 @@ std::optional<UINT> ActionCode(UINT id)
     case IDC_DELETE_ALL:
     case IDC_DELETE_SELECTED:
     case IDC_MOVE_UP:
-    case IDC_MOVE_DOWN:
-    case IDC_FONT_BUTTON:
-    case IDC_BACK_COLOR_BUTTON: return BN_CLICKED;
+    case IDC_MOVE_DOWN: return BN_CLICKED;
     case IDC_FOLDER_LIST:
     case IDC_QUEUE_LIST: return LBN_SELCHANGE;
     case IDC_PLACEMENT: return CBN_SELCHANGE;
@@ -111,6 +111,13 @@ std::optional<UINT> ActionCode(UINT id)
 }
 
 } // namespace
+
+CQueueEditor::CQueueEditor(settings::Settings& settings, wallpaper::Queue& queue, std::function<void()> edited)
+    : m_settings(settings), m_queue(queue), m_edited(std::move(edited)),
+      m_queuedPreview({IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH, IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE}),
+      m_folderPreview({IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH, IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE})
+{
+}
 
 std::wstring CQueueEditor::ItemPath(HTREEITEM item) const
 {
@@ -207,17 +214,41 @@ void CQueueEditor::ListPictures()
         SendMessageW(list, LB_SETSEL, TRUE, 0);
         SendMessageW(list, LB_SETCARETINDEX, 0, FALSE);
         ::SetFocus(list);
-        OnFolderSelChange();
     }
+    OnFolderSelChange();
 }
 
 void CQueueEditor::OnFolderSelChange() { PreviewFolderPicture(); }
 
+void CQueueEditor::PreviewFolderPicture()
+{
+    HWND list = m_folderList.GetSafeHwnd();
+    if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0)
+        return m_folderPreview.Show(std::nullopt);
+    const LRESULT item = SelectedItem(list);
+    m_folderPreview.Show(item == LB_ERR ? std::wstring()
+                                        : m_settings.grid.lastPath + platform::ListBoxText(list, static_cast<int>(item)));
+}
+
+void CQueueEditor::PreviewQueuedPicture()
+{
+    HWND list = m_queueList.GetSafeHwnd();
+    if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0)
+        return m_queuedPreview.Show(std::nullopt);
+    const LRESULT item = SelectedItem(list);
+    m_queuedPreview.Show(item == LB_ERR ? std::wstring() : platform::ToWide(m_queue.At(static_cast<int>(item)).path));
+}
+
+bool CQueueEditor::OnDrawItem(const DRAWITEMSTRUCT& item) const
+{
+    return m_queuedPreview.OnDrawItem(item) || m_folderPreview.OnDrawItem(item);
+}
+
 void CQueueEditor::OnQueueImages()
 {
     HWND folder = m_folderList.GetSafeHwnd();
-    HWND queue = m_queueList.GetSafeHwnd();
     bool leftOut = false;
+    std::vector<std::u16string> candidates;
     for (int index : SelectedItems(folder)) {
         const std::wstring path = m_settings.grid.lastPath + platform::ListBoxText(folder, index);
         // A folder deep enough lists names whose full path the file functions would not open.
@@ -225,21 +256,15 @@ void CQueueEditor::OnQueueImages()
             leftOut = true;
             continue;
         }
-        bool queued = false;
-        for (const settings::QueueEntry& entry : m_queue.Entries()) {
-            queued = lstrcmpiW(platform::ToWide(entry.path).c_str(), path.c_str()) == 0;
-            if (queued)
-                break;
-        }
-        if (queued) {
-            const std::wstring question = g_translator.LoadText(IDS_ALREADY_QUEUED);
-            if (MessageBoxW(m_dialog, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
-                continue;
-        }
-        const settings::QueueEntry entry{platform::ToU16(path), DefaultPlacement(path)};
-        m_queue.Append(entry);
-        InsertEntry(queue, -1, entry);
+        candidates.push_back(platform::ToU16(path));
     }
+    const std::wstring question = g_translator.LoadText(IDS_ALREADY_QUEUED);
+    const auto addAgain = [&](const std::u16string&) {
+        return MessageBoxW(m_dialog, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    const QueueSelection selection = CurrentQueueSelection();
+    m_queue.AppendAll(WithDefaultPlacements(wallpaper::PathsToQueue(m_queue.Entries(), candidates, platform::FoldPathCase, addAgain)));
+    DrawQueueList(selection);
     if (leftOut) {
         // Once for the whole command: a deep folder may hold many such pictures.
         const std::wstring message = g_translator.LoadText(IDS_PATH_TOO_LONG);
@@ -251,12 +276,13 @@ void CQueueEditor::OnQueueImages()
 
 void CQueueEditor::OnDeleteSelected()
 {
-    HWND queue = m_queueList.GetSafeHwnd();
-    const std::vector<int> selected = SelectedItems(queue);
-    m_queue.Remove(selected);
-    // From the end, so that the indexes still to delete do not shift.
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
-        SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(*it), 0);
+    const QueueSelection before = CurrentQueueSelection();
+    m_queue.Remove(before.selected);
+    // Nothing stays selected; the focus keeps to its entry, or the one that takes its place.
+    int focus = before.focus;
+    for (int index : before.selected)
+        focus -= index < before.focus ? 1 : 0;
+    DrawQueueList({{}, focus});
     PreviewQueuedPicture();
     m_edited();
 }
@@ -264,7 +290,7 @@ void CQueueEditor::OnDeleteSelected()
 void CQueueEditor::OnDeleteAll()
 {
     m_queue.Clear();
-    m_queueList.Send(LB_RESETCONTENT);
+    DrawQueueList({});
     PreviewQueuedPicture();
     m_edited();
 }
@@ -272,11 +298,9 @@ void CQueueEditor::OnDeleteAll()
 void CQueueEditor::OnPlacementChange()
 {
     const LRESULT code = m_placementCombo.Send(CB_GETCURSEL);
-    HWND queue = m_queueList.GetSafeHwnd();
-    const std::vector<int> selected = SelectedItems(queue);
-    m_queue.SetStyle(selected, static_cast<int32_t>(code));
-    for (int index : selected)
-        SendMessageW(queue, LB_SETITEMDATA, static_cast<WPARAM>(index), code);
+    const QueueSelection selection = CurrentQueueSelection();
+    m_queue.SetStyle(selection.selected, static_cast<int32_t>(code));
+    DrawQueueList(selection);
     m_edited();
 }
 
@@ -289,11 +313,7 @@ void CQueueEditor::MoveSelectedEntry(bool up)
     const std::optional<int> target = m_queue.Move(index, up);
     if (!target)
         return;
-    SendMessageW(queue, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    InsertEntry(queue, *target, m_queue.At(*target));
-    SendMessageW(queue, LB_SETSEL, FALSE, -1);
-    SendMessageW(queue, LB_SETSEL, TRUE, *target);
-    SendMessageW(queue, LB_SETCARETINDEX, static_cast<WPARAM>(*target), FALSE);
+    DrawQueueList({{*target}, *target});
     ::SetFocus(queue);
     OnQueueSelChange();
     m_edited();
@@ -322,16 +342,10 @@ void CQueueEditor::OnQueueSelChange()
 void CQueueEditor::Exchange(platform::CDataExchange& dx)
 {
     dx.Control(IDC_FOLDER_LIST, m_folderList);
-    dx.Control(IDC_QUEUE_PREVIEW, m_queuePreview);
-    dx.Control(IDC_FOLDER_PREVIEW, m_folderPreview);
+    m_queuedPreview.Exchange(dx);
+    m_folderPreview.Exchange(dx);
     dx.Control(IDC_PLACEMENT, m_placementCombo);
     dx.Control(IDC_QUEUE_LIST, m_queueList);
-    dx.Control(IDC_QUEUE_TYPE, m_queueTypeText);
-    dx.Control(IDC_QUEUE_HEIGHT, m_queueHeightText);
-    dx.Control(IDC_QUEUE_WIDTH, m_queueWidthText);
-    dx.Control(IDC_FOLDER_TYPE, m_folderTypeText);
-    dx.Control(IDC_FOLDER_HEIGHT, m_folderHeightText);
-    dx.Control(IDC_FOLDER_WIDTH, m_folderWidthText);
     dx.Control(IDC_MOVE_UP, m_moveUpButton);
     dx.Control(IDC_MOVE_DOWN, m_moveDownButton);
     dx.Control(IDC_FOLDER_TREE, m_folderTree);
@@ -370,8 +384,6 @@ bool CQueueEditor::OnCommand(UINT id, UINT code)
     case IDC_DELETE_SELECTED: OnDeleteSelected(); break;
     case IDC_MOVE_UP: MoveSelectedEntry(true); break;
     case IDC_MOVE_DOWN: MoveSelectedEntry(false); break;
-    case IDC_FONT_BUTTON: PickFont(); break;
-    case IDC_BACK_COLOR_BUTTON: PickBackColor(); break;
     case IDC_FOLDER_LIST: OnFolderSelChange(); break;
     case IDC_QUEUE_LIST: OnQueueSelChange(); break;
     case IDC_PLACEMENT: OnPlacementChange(); break;

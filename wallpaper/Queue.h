@@ -26,6 +26,7 @@ public:
     settings::QueueEntry At(int index) const;
 
     void Append(settings::QueueEntry entry) { m_entries.push_back(std::move(entry)); }
+    void AppendAll(const std::vector<settings::QueueEntry>& entries) { m_entries.insert(m_entries.end(), entries.begin(), entries.end()); }
     // Keeps the first `count` entries.
     void Truncate(int count);
     // Removes the entries at the given indexes (any order, repeats and indexes outside ignored).

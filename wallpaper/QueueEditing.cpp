@@ -1,5 +1,8 @@
-// Path components, item paths, moves and picture patterns of the queue editor.
+// Path components, item paths, the pictures a queuing adds, moves and picture patterns of the queue
+// editor.
 #include "wallpaper/QueueEditing.h"
+
+#include <unordered_set>
 
 namespace wallpaper {
 
@@ -33,6 +36,24 @@ std::u16string ItemPath(const std::vector<std::u16string>& textsRootFirst)
         path += u'\\';
     }
     return path;
+}
+
+std::vector<std::u16string> PathsToQueue(const std::vector<settings::QueueEntry>& queued,
+                                         const std::vector<std::u16string>& candidates, const PathFold& fold,
+                                         const std::function<bool(const std::u16string&)>& addAgain)
+{
+    std::unordered_set<std::u16string> known;
+    known.reserve(queued.size() + candidates.size());
+    for (const settings::QueueEntry& entry : queued)
+        known.insert(fold(entry.path));
+    std::vector<std::u16string> taken;
+    for (const std::u16string& path : candidates) {
+        // A picture taken twice is queued twice, and a third time asks again.
+        if (!known.insert(fold(path)).second && !addAgain(path))
+            continue;
+        taken.push_back(path);
+    }
+    return taken;
 }
 
 std::optional<int> MovedIndex(int index, int count, bool up)

@@ -112,9 +112,14 @@ testing::AssertionResult EditorCase::Open(const Entries& seed) {
     }
     if (!e2e::WaitUntil([&] { return dlg.Visible() && !dlg.Bounds().Empty(); }, e2e::kStartWait))
         return testing::AssertionFailure() << "the main dialog of a -noexit run stayed hidden, at " << dlg.Bounds();
-    // The previews are drawn by the dialog's painting, which follows its showing.
-    if (!e2e::WaitUntil([&] { return GetUpdateRect(dlg.Handle(), nullptr, FALSE) == FALSE; }))
-        return testing::AssertionFailure() << "the dialog still waits to be painted";
+    // The previews and the font sample are drawn in their controls' own painting, which follows
+    // the dialog's.
+    for (int control : {0, id::kQueuedPreview, id::kFolderPreview, id::kFontSample}) {
+        const HWND window = control ? dlg.Item(control).Handle() : dlg.Handle();
+        if (!e2e::WaitUntil([&] { return GetUpdateRect(window, nullptr, FALSE) == FALSE; }))
+            return testing::AssertionFailure() << (control ? "control " + std::to_string(control) : std::string("the dialog"))
+                                               << " still waits to be painted";
+    }
     return testing::AssertionSuccess();
 }
 

@@ -42,10 +42,10 @@ protected:
                                            << e2e::Utf8(type) << "\"";
     }
 
-    // The thumbnail control as the screen shows it, from its window's top-left corner, where
-    // the preview draws.
+    // The thumbnail control's client area as the screen shows it: the preview draws in the
+    // control's own paint, whose coordinates start there.
     testing::AssertionResult Thumbnail(const Preview& preview, Pixels& shot) {
-        return CaptureScreen(dlg.Item(preview.thumbnail).Bounds(), shot);
+        return CaptureScreen(ClientOnScreen(dlg.Item(preview.thumbnail)), shot);
     }
 
     // Waits until the thumbnail has some pixels of `colour`; tells how many it has.

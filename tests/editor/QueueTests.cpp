@@ -1,4 +1,4 @@
-// Building the queue: queuing pictures with their default placements, the duplicate question, deleting, moving, the placement box.
+// Building the queue: queuing pictures with their default placements, the duplicate question, a large queuing, deleting, moving, the placement box.
 #include "EditorCase.h"
 
 #include <cwctype>
@@ -181,6 +181,68 @@ TEST_P(DuplicateQuestion, YesAppendsAndNoSkipsOnlyThatPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Queue, DuplicateQuestion, testing::ValuesIn(kAnswers), e2e::CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// Five thousand pictures of a folder queued behind a stored queue of five thousand entries. The
+// pictures are 8-bit BMP files of one pixel, whose headers the program's own reader takes (a
+// 24-bit BMP, or a file no reader takes, goes through the system's decoders, under Wine nearly two
+// milliseconds each); a square picture is centred.
+class LargeQueuing : public QueueCase {
+protected:
+    static constexpr int kStored = 5000;
+    static constexpr int kAdded = 5000;
+    // Every step of the command's run is answered within this.
+    static constexpr Millis kAnswer{1000};
+
+    static std::wstring Name(int i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"p%05d.bmp", i);
+        return name;
+    }
+};
+
+TEST_F(LargeQueuing, FiveThousandPicturesGoBehindFiveThousandQueuedWhileTheDialogAnswers) {
+    ASSERT_TRUE(MakeFolder(L"many"));
+    for (int i = 0; i < kAdded; ++i) ASSERT_TRUE(MakePicture(L"many\\" + Name(i), 1, 1, RGB(90, 90, 90), 8)) << Name(i);
+    std::vector<QueueEntry> stored;
+    for (int i = 0; i < kStored; ++i) stored.push_back({root + L"stored\\" + Name(i), style::kTiled});
+    Entries seed = StoredQueue(stored, 0);
+    seed.emplace_back(L"LastPath", Sz(Folder(L"many")));
+    ASSERT_TRUE(Open(seed));
+
+    const auto count = [](const e2e::Window& list) {
+        LRESULT n = LB_ERR;
+        return list.Send(LB_GETCOUNT, 0, 0, &n, kAnswer) ? n : LB_ERR;
+    };
+    ASSERT_TRUE(e2e::WaitUntil([&] { return count(FolderList()) == kAdded && count(QueueList()) == kStored; }))
+        << "the folder lists " << count(FolderList()) << " files, the queue " << count(QueueList()) << " entries";
+    ASSERT_TRUE(FolderList().Send(LB_SELITEMRANGEEX, 0, kAdded - 1));
+    ASSERT_TRUE(dlg.Send(WM_COMMAND, MAKEWPARAM(id::kFolderList, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(FolderList().Handle())));
+    ASSERT_TRUE(dlg.Click(id::kQueueImages));
+
+    // Until the queue has grown, every message to the dialog is answered in time.
+    LRESULT queued = LB_ERR;
+    testing::AssertionResult answered = testing::AssertionSuccess();
+    e2e::WaitUntil([&] {
+        answered = dlg.Send(WM_NULL, 0, 0, nullptr, kAnswer);
+        queued = count(QueueList());
+        return !answered || queued == kStored + kAdded;
+    }, Millis{20000});
+    EXPECT_TRUE(answered) << "while queuing";
+    ASSERT_EQ(queued, kStored + kAdded);
+    EXPECT_FALSE(app.FindMessageBox()) << "a question for pictures not yet queued: "
+                                       << e2e::Utf8(app.FindMessageBox().Message());
+
+    ASSERT_TRUE(dlg.Click(e2e::ctl::kOk));
+    const Value total = Dword(kStored + kAdded);
+    ASSERT_EQ(e2e::profile::WaitFor(L"NumImages", total), total);
+    for (int i = 0; i < kStored + kAdded; ++i) {
+        const QueueEntry expected = i < kStored ? stored[static_cast<size_t>(i)]
+                                                : QueueEntry{Folder(L"many") + Name(i - kStored), style::kCenter};
+        ASSERT_EQ(e2e::profile::Read(std::to_wstring(i)), Stored(expected)) << "stored entry " << i;
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // A stored queue of existing pictures with the given placements.

@@ -1,4 +1,4 @@
-// Path components, item paths, moves, thumbnail fit and font sizes of the main dialog's editors.
+// Path components, item paths, the pictures a queuing adds, moves, thumbnail fit and font sizes of the main dialog's editors.
 #include <gtest/gtest.h>
 
 #include "calendar/PreviewRules.h"
@@ -86,6 +86,76 @@ TEST(QueueEditorRules, FontSizes)
     EXPECT_EQ(calendar::FontHeightForPoints(10, 120), -17); // 16.67
     EXPECT_EQ(calendar::PointsFromTenths(120), 12);
     EXPECT_EQ(calendar::PointsFromTenths(125), 12);
+}
+
+// ASCII upper-casing stands in for the system's: the rule only needs equal folds for equal files.
+std::u16string AsciiUpper(std::u16string_view path)
+{
+    std::u16string folded(path);
+    for (char16_t& c : folded)
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - u'a' + u'A');
+    return folded;
+}
+
+TEST(QueueEditorRules, PathsToQueue)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> queued;
+        std::vector<std::u16string> candidates;
+        std::vector<bool> answers; // to the questions, in order
+        std::vector<std::u16string> taken;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {"new pictures go in without a question", {u"C:\\q.bmp"}, {u"C:\\a.bmp", u"C:\\b.bmp"}, {},
+         {u"C:\\a.bmp", u"C:\\b.bmp"}, 0},
+        {"a queued one under other case is asked for; yes adds it", {u"C:\\A.BMP"}, {u"c:\\a.bmp", u"C:\\b.bmp"},
+         {true}, {u"c:\\a.bmp", u"C:\\b.bmp"}, 1},
+        {"no leaves out only that one", {u"C:\\a.bmp", u"C:\\c.bmp"}, {u"C:\\a.bmp", u"C:\\b.bmp", u"C:\\c.bmp"},
+         {false, true}, {u"C:\\b.bmp", u"C:\\c.bmp"}, 2},
+        {"a candidate twice is asked for the second time", {}, {u"C:\\a.bmp", u"C:\\A.bmp"}, {false},
+         {u"C:\\a.bmp"}, 1},
+        {"nothing to queue", {u"C:\\a.bmp"}, {}, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t asked = 0;
+        const auto addAgain = [&](const std::u16string&) {
+            const bool yes = asked < c.answers.size() && c.answers[asked];
+            ++asked;
+            return yes;
+        };
+        std::vector<settings::QueueEntry> queued;
+        for (const std::u16string& path : c.queued)
+            queued.push_back({path, 0});
+        const std::vector<std::u16string> taken = PathsToQueue(queued, c.candidates, AsciiUpper, addAgain);
+        std::string shown;
+        for (const std::u16string& path : taken)
+            shown += Narrow(path) + " ";
+        EXPECT_EQ(taken, c.taken) << "taken: " << shown;
+        EXPECT_EQ(asked, c.questions);
+    }
+}
+
+TEST(QueueEditorRules, PathsToQueueFoldsEachPathOnce)
+{
+    std::vector<settings::QueueEntry> queued;
+    std::vector<std::u16string> candidates;
+    for (int i = 0; i < 5000; ++i) {
+        const std::u16string number(std::u16string(u"0123456789").substr(static_cast<size_t>(i % 10), 1));
+        queued.push_back({u"C:\\queued\\" + number + std::u16string(static_cast<size_t>(i / 10 + 1), u'x'), 0});
+        candidates.push_back(u"C:\\new\\" + number + std::u16string(static_cast<size_t>(i / 10 + 1), u'y'));
+    }
+    size_t folds = 0;
+    const auto counting = [&](std::u16string_view path) {
+        ++folds;
+        return AsciiUpper(path);
+    };
+    const auto never = [](const std::u16string&) { return false; };
+    EXPECT_EQ(PathsToQueue(queued, candidates, counting, never).size(), candidates.size());
+    EXPECT_EQ(folds, queued.size() + candidates.size());
 }
 
 } // namespace

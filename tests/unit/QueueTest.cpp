@@ -1,4 +1,4 @@
-// The queue model's editing rules: removal, placement, moves and entries outside the queue.
+// The queue model's editing rules: appending, removal, placement, moves and entries outside the queue.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,6 +80,17 @@ TEST(QueueTest, StylesTruncationAndEntriesOutside)
     EXPECT_EQ(Shape(queue), "a7 b1 ");
     queue.SetCurrent(-3);
     EXPECT_EQ(queue.Current(), -3) << "kept as stored";
+}
+
+TEST(QueueTest, AppendAllKeepsTheOrderBehindTheQueue)
+{
+    Queue queue = Abcd();
+    queue.SetCurrent(2);
+    queue.AppendAll({{u"e", 2}, {u"a", 0}});
+    EXPECT_EQ(Shape(queue), "a0 b1 c2 d3 e2 a0 ");
+    queue.AppendAll({});
+    EXPECT_EQ(queue.Count(), 6);
+    EXPECT_EQ(queue.Current(), 2) << "appending leaves the current index";
 }
 
 } // namespace

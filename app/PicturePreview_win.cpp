@@ -1,0 +1,164 @@
+// The picture preview: the labels from the picture's header at a selection, the thumbnail in the
+// control's WM_DRAWITEM.
+#include "app/PicturePreview.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "calendar/PreviewRules.h"
+#include "platform/Handles.h"
+#include "resources/ResourceIds.h"
+#include "translation/Translator.h"
+#include "wallpaper/picture/CrashMarker.h"
+#include "wallpaper/picture/PictureFile.h"
+#include "wallpaper/picture/Resampler.h"
+
+namespace {
+
+// The "Type:" text of a picture stored with this many bits per pixel.
+UINT BitsName(uint32_t bits)
+{
+    switch (bits) {
+    case 1: return IDS_FORMAT_1BPP;
+    case 4: return IDS_FORMAT_4BPP;
+    case 8: return IDS_FORMAT_8BPP;
+    case 16: return IDS_FORMAT_16BPP;
+    case 24: return IDS_FORMAT_24BPP;
+    case 32: return IDS_FORMAT_32BPP;
+    case 48: return IDS_FORMAT_48BPP;
+    case 64: return IDS_FORMAT_64BPP;
+    default: return IDS_FORMAT_UNKNOWN;
+    }
+}
+
+// The thumbnail at (x, y) of the DC, over the preview's white.
+void DrawThumbnail(HDC dc, int x, int y, const picture::Pixels& pixels)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = static_cast<LONG>(pixels.size.width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(pixels.size.height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, x, y, pixels.size.width, pixels.size.height, 0, 0, 0, pixels.size.height,
+                      pixels.data.data(), &info, DIB_RGB_COLORS);
+}
+
+// A short text in place of the thumbnail, centred at the top of the drawing area.
+void DrawNotice(HDC dc, RECT area, UINT textId, COLORREF colour)
+{
+    const std::wstring text = g_translator.LoadText(textId);
+    const COLORREF previousColour = SetTextColor(dc, colour);
+    const int previousMode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), -1, &area, DT_CENTER | DT_WORDBREAK);
+    SetBkMode(dc, previousMode);
+    SetTextColor(dc, previousColour);
+}
+
+} // namespace
+
+void CPicturePreview::Exchange(platform::CDataExchange& dx)
+{
+    dx.Control(m_controls.thumbnail, m_thumbnail);
+    dx.Control(m_controls.widthLabel, m_widthLabel);
+    dx.Control(m_controls.heightLabel, m_heightLabel);
+    dx.Control(m_controls.typeLabel, m_typeLabel);
+}
+
+void CPicturePreview::SetLabels(const std::wstring& width, const std::wstring& height, const std::wstring& type) const
+{
+    m_widthLabel.SetWindowText(width);
+    m_heightLabel.SetWindowText(height);
+    m_typeLabel.SetWindowText(type);
+}
+
+void CPicturePreview::Show(const std::optional<std::wstring>& path)
+{
+    m_path = path.value_or(std::wstring());
+    m_width = 0;
+    m_height = 0;
+    // A repaint of the whole control: the old thumbnail must not stay beside the new one.
+    ::InvalidateRect(m_thumbnail.GetSafeHwnd(), nullptr, FALSE);
+    if (!path) {
+        m_content = Content::Blank;
+        return;
+    }
+    std::wstring width = L"Width:";
+    std::wstring height = L"Height:";
+    std::wstring type = L"Type:";
+    g_translator.Translate(m_controls.widthLabel, width);
+    g_translator.Translate(m_controls.heightLabel, height);
+    g_translator.Translate(m_controls.typeLabel, type);
+    const auto captionsOnly = [&](Content content) {
+        m_content = content;
+        SetLabels(width, height, type);
+    };
+    if (m_path.empty())
+        return captionsOnly(Content::CaptionsOnly);
+    if (!platform::UniqueFile(CreateFileW(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)))
+        return captionsOnly(Content::Missing);
+    // A picture whose decoding once ended the program is not opened again.
+    if (picture::KnownToCrash(m_path))
+        return captionsOnly(Content::Unreadable);
+    const picture::ReadingMark mark(m_path);
+    const auto decoder = picture::OpenPictureFile(m_path);
+    // The size from the header alone, as the picture shows (its orientation applied).
+    const picture::Size shown = decoder ? picture::ShownSize(*decoder) : picture::Size{};
+    const int32_t w = static_cast<int32_t>(std::min<uint32_t>(shown.width, INT32_MAX));
+    const int32_t h = static_cast<int32_t>(std::min<uint32_t>(shown.height, INT32_MAX));
+    // A file that opens but is no picture: its captions and a short word instead of a thumbnail.
+    if (w <= 0 || h <= 0)
+        return captionsOnly(Content::NotAPicture);
+    m_content = Content::Picture;
+    m_width = w;
+    m_height = h;
+    SetLabels(width + L" " + std::to_wstring(w), height + L" " + std::to_wstring(h),
+              type + L" " + g_translator.LoadText(BitsName(decoder->BitsPerPixel())));
+}
+
+bool CPicturePreview::MakeThumbnail(const std::wstring& path, int width, int height, picture::Pixels& pixels)
+{
+    if (picture::KnownToCrash(path))
+        return false;
+    const picture::ReadingMark mark(path);
+    const auto decoder = picture::OpenPictureFile(path);
+    if (!decoder ||
+        !picture::Render(*decoder, picture::Size{static_cast<uint32_t>(width), static_cast<uint32_t>(height)}, pixels))
+        return false;
+    picture::CompositeOver(pixels, RGB(255, 255, 255));
+    return true;
+}
+
+void CPicturePreview::PaintContent(HDC dc, const RECT& item) const
+{
+    // The whole control white, the pictures in its client rectangle shrunk by one pixel.
+    FillRect(dc, &item, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const RECT area{item.left + 1, item.top + 1, item.right - 1, item.bottom - 1};
+    const int aw = area.right - area.left;
+    const int ah = area.bottom - area.top;
+    if (aw <= 0 || ah <= 0)
+        return;
+    switch (m_content) {
+    case Content::Blank:
+    case Content::CaptionsOnly: return;
+    case Content::Missing: return DrawNotice(dc, area, IDS_FILE_MISSING, RGB(255, 0, 0));
+    case Content::Unreadable: return DrawNotice(dc, area, IDS_PICTURE_UNREADABLE, RGB(255, 0, 0));
+    case Content::NotAPicture: return DrawNotice(dc, area, IDS_FORMAT_UNKNOWN, RGB(0, 0, 0));
+    case Content::Picture: break;
+    }
+    // The fit places the thumbnail in an area whose corner is (1, 1).
+    const calendar::Thumbnail fit = calendar::FitThumbnail(m_width, m_height, aw, ah);
+    picture::Pixels small;
+    if (fit.width > 0 && fit.height > 0 && MakeThumbnail(m_path, fit.width, fit.height, small))
+        DrawThumbnail(dc, item.left + fit.x, item.top + fit.y, small);
+}
+
+bool CPicturePreview::OnDrawItem(const DRAWITEMSTRUCT& item) const
+{
+    if (item.hwndItem != m_thumbnail.GetSafeHwnd() || !item.hwndItem)
+        return false;
+    PaintContent(item.hDC, item.rcItem);
+    return true;
+}
