@@ -124,8 +124,8 @@ void CBrindleDlg::DecideOpeningState(const std::wstring& commandLine)
 
 wallpaper::ApplicationMode CBrindleDlg::CheckedMode() const
 {
-    return app::ApplicationSettings(m_saved, m_draft).grid.randomize ? wallpaper::ApplicationMode::Random
-                                                                 : wallpaper::ApplicationMode::Sequential;
+    // The random mode is the draft's, as app::ApplicationSettings gives it.
+    return m_draft.grid.randomize ? wallpaper::ApplicationMode::Random : wallpaper::ApplicationMode::Sequential;
 }
 
 void CBrindleDlg::OnRandomize()
