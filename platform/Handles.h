@@ -49,6 +49,14 @@ struct FileTraits {
     static void Close(Handle h) { CloseHandle(h); }
 };
 
+// Memory that a system call allocated for the caller with LocalAlloc (FormatMessage, the SID and
+// security-descriptor conversions).
+struct LocalMemoryTraits {
+    using Handle = HLOCAL;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { LocalFree(h); }
+};
+
 struct ImageListTraits {
     using Handle = HIMAGELIST;
     static Handle Invalid() { return nullptr; }
@@ -70,6 +78,7 @@ using UniqueFind = Unique<FindTraits>;
 using UniqueHandle = Unique<KernelHandleTraits>;
 using UniqueFile = Unique<FileTraits>;
 using UniqueImageList = Unique<ImageListTraits>;
+using UniqueLocal = Unique<LocalMemoryTraits>;
 
 // The device context of a window, released with the window it came from: its client area
 // (GetDC), or with Whole the whole window, frame included (GetWindowDC).

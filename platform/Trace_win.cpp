@@ -1,7 +1,9 @@
-// The developer's trace over OutputDebugStringW.
+// The developer's trace over the debugger's output.
 #include "platform/Trace.h"
 
 #include <exception>
+
+#include "platform/Handles.h"
 
 namespace platform {
 namespace {
@@ -12,9 +14,8 @@ std::wstring SystemText(DWORD error)
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                             FORMAT_MESSAGE_IGNORE_INSERTS,
                                         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const UniqueLocal owned(text);
     std::wstring result = length ? std::wstring(text, length) : std::wstring();
-    if (text)
-        LocalFree(text);
     while (!result.empty() && (result.back() == L'\r' || result.back() == L'\n' || result.back() == L' '))
         result.pop_back();
     return result;

@@ -20,12 +20,7 @@ constexpr DWORD kMaxPath = MAX_PATH;
 // What an installation sets aside when it cannot delete it: "<name>.bak.<tick>-<n>.old".
 constexpr wchar_t kSetAsideEnding[] = L".old";
 
-struct LocalTraits {
-    using Handle = HLOCAL;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { LocalFree(h); }
-};
-using UniqueLocal = platform::Unique<LocalTraits>;
+using platform::UniqueLocal;
 
 std::wstring TempFolder()
 {
