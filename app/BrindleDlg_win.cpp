@@ -385,6 +385,10 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         result = TRUE;
         return true;
     }
+    case WM_SHOWWINDOW:
+        if (wParam)
+            m_editor.OnDialogShown();
+        return false;
     case WM_TIMER:
         if (wParam == kRestoreDesktopTimerId)
             m_showDesktop.OnRestoreTimer();

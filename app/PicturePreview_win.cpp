@@ -75,6 +75,23 @@ void CPicturePreview::SetLabels(const std::wstring& width, const std::wstring& h
 
 void CPicturePreview::Show(const std::optional<std::wstring>& path)
 {
+    if (!::IsWindowVisible(::GetParent(m_thumbnail.GetSafeHwnd()))) {
+        m_noted = path;
+        return;
+    }
+    Read(path);
+}
+
+void CPicturePreview::ShowNoted()
+{
+    // WM_SHOWWINDOW comes before the dialog is visible: no second look at it.
+    if (m_noted)
+        Read(*m_noted);
+}
+
+void CPicturePreview::Read(std::optional<std::wstring> path)
+{
+    m_noted.reset();
     m_path = path.value_or(std::wstring());
     m_width = 0;
     m_height = 0;

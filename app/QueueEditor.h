@@ -61,6 +61,8 @@ public:
     bool OnNotify(const NMHDR& header, LRESULT& result);
     // The previews' controls.
     bool OnDrawItem(const DRAWITEMSTRUCT& item) const;
+    // The dialog is shown: the previews read what they were given before.
+    void OnDialogShown();
 
 private:
     // The "Queued Images" list's selection as an edit leaves it.

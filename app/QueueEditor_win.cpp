@@ -244,6 +244,12 @@ bool CQueueEditor::OnDrawItem(const DRAWITEMSTRUCT& item) const
     return m_queuedPreview.OnDrawItem(item) || m_folderPreview.OnDrawItem(item);
 }
 
+void CQueueEditor::OnDialogShown()
+{
+    m_queuedPreview.ShowNoted();
+    m_folderPreview.ShowNoted();
+}
+
 void CQueueEditor::OnQueueImages()
 {
     HWND folder = m_folderList.GetSafeHwnd();
