@@ -32,7 +32,7 @@ void DrawCalendarOverlay(HDC canvas, HDC reference, const settings::CalendarSett
     const int height = renderer.GetHeight();
     BlendMix mix;
     mix.weight = static_cast<uint32_t>(calendar.transparency);
-    if (calendar.transparentBack != 0)
+    if (calendar.transparentBack)
         mix.key = calendar.backColor;
     BlendOnto(canvas, {static_cast<int32_t>(calendar.startX), static_cast<int32_t>(calendar.startY), width, height},
               sheet, {0, 0, width, height}, mix);
