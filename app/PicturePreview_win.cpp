@@ -10,6 +10,7 @@
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 #include "wallpaper/picture/CrashMarker.h"
+#include "wallpaper/picture/DrawPixels.h"
 #include "wallpaper/picture/PictureFile.h"
 #include "wallpaper/picture/Resampler.h"
 
@@ -29,20 +30,6 @@ UINT BitsName(uint32_t bits)
     case 64: return IDS_FORMAT_64BPP;
     default: return IDS_FORMAT_UNKNOWN;
     }
-}
-
-// The thumbnail at (x, y) of the DC, over the preview's white.
-void DrawThumbnail(HDC dc, int x, int y, const picture::Pixels& pixels)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = static_cast<LONG>(pixels.size.width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(pixels.size.height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, x, y, pixels.size.width, pixels.size.height, 0, 0, 0, pixels.size.height,
-                      pixels.data.data(), &info, DIB_RGB_COLORS);
 }
 
 // A short text in place of the thumbnail, centred at the top of the drawing area.
@@ -169,7 +156,7 @@ void CPicturePreview::PaintContent(HDC dc, const RECT& item) const
     const calendar::Thumbnail fit = calendar::FitThumbnail(m_width, m_height, aw, ah);
     picture::Pixels small;
     if (fit.width > 0 && fit.height > 0 && MakeThumbnail(m_path, fit.width, fit.height, small))
-        DrawThumbnail(dc, item.left + fit.x, item.top + fit.y, small);
+        picture::DrawPixels(dc, item.left + fit.x, item.top + fit.y, small);
 }
 
 bool CPicturePreview::OnDrawItem(const DRAWITEMSTRUCT& item) const

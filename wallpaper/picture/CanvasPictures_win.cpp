@@ -12,6 +12,7 @@
 #include "wallpaper/CellGeometry.h"
 #include "wallpaper/picture/CellComposition.h"
 #include "wallpaper/picture/CrashMarker.h"
+#include "wallpaper/picture/DrawPixels.h"
 #include "wallpaper/picture/PictureFile.h"
 #include "wallpaper/picture/Resampler.h"
 
@@ -76,19 +77,6 @@ void DecodeAll(std::vector<Distinct*>& work, COLORREF desktop)
     worker();
     for (std::thread& thread : pool)
         thread.join();
-}
-
-void DrawPixels(HDC dc, int left, int top, const Pixels& pixels)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = static_cast<LONG>(pixels.size.width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(pixels.size.height); // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, left, top, pixels.size.width, pixels.size.height, 0, 0, 0, pixels.size.height,
-                      pixels.data.data(), &info, DIB_RGB_COLORS);
 }
 
 } // namespace
