@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -183,6 +184,35 @@ TEST(BmpCheck, OffsetPastTheEndIsDamaged)
     EXPECT_EQ(CheckBmp(Of(cut)), BmpVerdict::kDamaged);
     cut.resize(20);
     EXPECT_EQ(CheckBmp(Of(cut)), BmpVerdict::kDamaged);
+}
+
+// A sound BMP's size comes from its headers, which is all a queuing needs for a placement.
+TEST(BmpCheck, SoundHeadersGiveTheSize)
+{
+    auto topDown = ReadFixture("quadrants.bmp");
+    const int32_t rows = -48;
+    std::memcpy(topDown.data() + 22, &rows, sizeof(rows)); // biHeight of the info header
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        BmpVerdict verdict;
+        Size size; // {7, 7}: left as it was
+    };
+    const Case cases[] = {
+        {"24-bit", ReadFixture("quadrants.bmp"), BmpVerdict::kSound, {64, 48}},
+        {"run-length 8-bit", ReadFixture("rle.bmp"), BmpVerdict::kSound, {64, 48}},
+        {"header-less DIB", ReadFixture("headerless.dib"), BmpVerdict::kSound, {64, 48}},
+        {"rows stored from the top", topDown, BmpVerdict::kSound, {64, 48}},
+        {"offset past the end", ReadFixture("offset-past-end.bmp"), BmpVerdict::kDamaged, {7, 7}},
+        {"no BMP", ReadFixture("quadrants.png"), BmpVerdict::kNotBmp, {7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Size size{7, 7};
+        EXPECT_EQ(CheckBmp(Of(c.bytes), &size), c.verdict);
+        EXPECT_EQ(size.width, c.size.width);
+        EXPECT_EQ(size.height, c.size.height);
+    }
 }
 
 TEST(BmpCheck, HeaderlessDibGetsItsFileHeaderBack)

@@ -1,5 +1,6 @@
 #include "wallpaper/picture/BmpCheck.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace picture {
@@ -48,12 +49,17 @@ uint64_t ColourTableBytes(uint32_t infoSize, uint32_t bits, uint32_t used, uint3
 
 } // namespace
 
-BmpVerdict CheckBmp(Bytes bytes)
+BmpVerdict CheckBmp(Bytes bytes, Size* pictureSize)
 {
     const uint8_t* data = bytes.data;
     const uint64_t size = bytes.size;
-    if (!data || size < 2 || data[0] != 'B' || data[1] != 'M')
-        return PlausibleDibHeader(data, data ? size : 0) ? BmpVerdict::kSound : BmpVerdict::kNotBmp;
+    if (!data || size < 2 || data[0] != 'B' || data[1] != 'M') {
+        if (!PlausibleDibHeader(data, data ? size : 0))
+            return BmpVerdict::kNotBmp;
+        if (pictureSize)
+            *pictureSize = {U32(data + 4), static_cast<uint32_t>(std::abs(int64_t{I32(data + 8)}))};
+        return BmpVerdict::kSound;
+    }
     if (size < kFileHeader + 16)
         return BmpVerdict::kDamaged;
     const uint32_t offBits = U32(data + 10);
@@ -84,6 +90,7 @@ BmpVerdict CheckBmp(Bytes bytes)
     if (offBits < kFileHeader + infoSize || offBits >= size)
         return BmpVerdict::kDamaged;
     const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
+    bool sound = false;
     switch (compression) {
     case kRgb:
     case kBitFields:
@@ -91,17 +98,20 @@ BmpVerdict CheckBmp(Bytes bytes)
         if (bits == 0 || kFileHeader + uint64_t{infoSize} + ColourTableBytes(infoSize, bits, used, compression) > offBits)
             return BmpVerdict::kDamaged;
         const uint64_t rowBytes = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-        return offBits + rowBytes * rows <= size ? BmpVerdict::kSound : BmpVerdict::kDamaged;
+        sound = offBits + rowBytes * rows <= size;
+        break;
     }
     case kRle8:
-    case kRle4:
-        return (compression == kRle8 ? bits == 8 : bits == 4) && height > 0 ? BmpVerdict::kSound : BmpVerdict::kDamaged;
+    case kRle4: sound = (compression == kRle8 ? bits == 8 : bits == 4) && height > 0; break;
     case kJpeg:
-    case kPng:
-        return BmpVerdict::kSound;
-    default:
-        return BmpVerdict::kDamaged;
+    case kPng: sound = true; break;
+    default: break;
     }
+    if (!sound)
+        return BmpVerdict::kDamaged;
+    if (pictureSize)
+        *pictureSize = {static_cast<uint32_t>(width), static_cast<uint32_t>(rows)};
+    return BmpVerdict::kSound;
 }
 
 std::vector<uint8_t> DibAsBmp(Bytes bytes)

@@ -16,7 +16,9 @@ enum class BmpVerdict {
     kDamaged, // a BMP whose headers point outside the file, or that names no picture
 };
 
-BmpVerdict CheckBmp(Bytes bytes);
+// `size`, when given, receives the picture's size from a sound BMP's or DIB's header (rows
+// counted whichever way they are stored); it is left as it was for any other verdict.
+BmpVerdict CheckBmp(Bytes bytes, Size* size = nullptr);
 
 // A header-less DIB (40-, 108- or 124-byte info header at offset 0) as a whole BMP file: a file
 // header in front. Empty when the bytes are not such a DIB.

@@ -86,11 +86,8 @@ private:
     std::unique_ptr<Decoder> m_inner;
 };
 
-} // namespace
-
-std::unique_ptr<Decoder> OpenPictureFile(const std::wstring& path)
+std::unique_ptr<Decoder> OpenMappedFile(std::unique_ptr<MappedFile> file)
 {
-    auto file = std::make_unique<MappedFile>(path);
     const Bytes bytes = file->View();
     if (!bytes.data)
         return nullptr;
@@ -101,9 +98,23 @@ std::unique_ptr<Decoder> OpenPictureFile(const std::wstring& path)
     return decoder;
 }
 
+} // namespace
+
+std::unique_ptr<Decoder> OpenPictureFile(const std::wstring& path)
+{
+    return OpenMappedFile(std::make_unique<MappedFile>(path));
+}
+
 Size ShownSizeOfFile(const std::wstring& path)
 {
-    const auto decoder = OpenPictureFile(path);
+    auto file = std::make_unique<MappedFile>(path);
+    // A BMP tells its size in the headers that the check reads anyway, and has no orientation:
+    // no decoder for it. The platform's codec, which reads most BMPs, takes over a millisecond to
+    // set up for each file, and queuing a folder reads thousands.
+    Size size;
+    if (CheckBmp(file->View(), &size) == BmpVerdict::kSound)
+        return size;
+    const auto decoder = OpenMappedFile(std::move(file));
     return decoder ? ShownSize(*decoder) : Size{};
 }
 
