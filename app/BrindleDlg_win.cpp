@@ -1,6 +1,7 @@
 // The main dialog: construction, initialisation, the settings load and save, its own commands and
 // its teardown.
 #include "app/BrindleDlg.h"
+#include "app/HiddenWindows.h"
 
 #include <commctrl.h>
 
@@ -70,6 +71,8 @@ BOOL CBrindleDlg::OnInitDialog()
     m_draft = m_saved;
     g_translator.SetLanguage(m_saved.language);
 
+    // Windows that a Quillon which ended could not bring back, before the hooks can hide more.
+    app::ShowWindowsLeftHidden();
     m_menuvane.FollowSwitches(m_hWnd, m_saved.display.AnyItem());
     TranslateMainDialog();
 
@@ -278,6 +281,7 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
     case ID_TRAY_CONFIGURE:
     case ID_TRAY_NEXT_IMAGE:
     case ID_TRAY_OPTIONS:
+    case ID_TRAY_SHOW_HIDDEN:
     case ID_TRAY_EXIT:
         if (code != 0)
             return false; // menu commands carry 0
@@ -287,6 +291,8 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
             OnOptions();
         else if (id == ID_TRAY_EXIT)
             OnExit();
+        else if (id == ID_TRAY_SHOW_HIDDEN)
+            app::ShowEveryHiddenWindow();
         else
             ShowFromTray();
         return true;
@@ -422,6 +428,11 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     default:
         if (message == TaskbarCreatedMessage()) {
             OnTaskbarCreated();
+            result = 0;
+            return true;
+        }
+        if (message == HooksReleasedMessage() && message != 0) {
+            m_menuvane.OnHooksReleased(m_hWnd, m_saved.display.AnyItem());
             result = 0;
             return true;
         }

@@ -28,6 +28,10 @@ inline constexpr char kClearHookExport[] = "ClearHook";
 // Whether this 32-bit process runs on 64-bit Windows.
 bool RunsUnderWow64();
 
+// The registered message a copy of Quillon posts to every top-level window once it removed its
+// hooks, so that a copy whose hooks were refused meanwhile takes them.
+UINT HooksReleasedMessage();
+
 // Tells every hooked program that "MenuvaneExclude" changed, so that each reads it again. The news
 // is posted, so that a busy program holds nobody up.
 void AnnounceMenuvaneExclusionList();
@@ -76,9 +80,14 @@ public:
     // (settings::DisplaySettings::AnyItem, "1" as Menuvane reads them) Quillon installs no hooks,
     // so that Menuvane is loaded into no other program. Nothing changes while the binding already
     // follows it.
+    // A binding whose hooks were refused (another copy of Quillon held them) asks again here.
     void FollowSwitches(HWND owner, bool itemsWanted);
+    // Another copy released the hooks: a binding that was refused them takes them now.
+    void OnHooksReleased(HWND owner, bool itemsWanted);
 
     bool IsLoaded() const { return m_hHookLibrary.IsValid(); }
+    // Whether SetHook took the hooks for this binding.
+    bool HoldsHooks() const { return m_holdsHooks; }
     // The thread that calls the exports, 0 while there is none.
     DWORD HookThreadId() const { return m_hookThreadId; }
     const MenuvaneHost& Host() const { return m_host; }
@@ -90,6 +99,8 @@ private:
     platform::UniqueModule m_hHookLibrary;
     HWND m_hHookOwner = nullptr;
     MenuvaneHookFunction m_setHook = nullptr;
+    // Written by the hook thread before it signals that SetHook has run.
+    volatile bool m_holdsHooks = false;
     MenuvaneHookFunction m_clearHook = nullptr;
     platform::UniqueHandle m_hHookThread;
     DWORD m_hookThreadId = 0;

@@ -56,6 +56,12 @@ bool RunsUnderWow64()
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
+UINT HooksReleasedMessage()
+{
+    static const UINT message = RegisterWindowMessageA(menuvane::kHooksReleasedMessageName);
+    return message;
+}
+
 void AnnounceMenuvaneExclusionList()
 {
     const UINT message = RegisterWindowMessageA(menuvane::kExclusionMessageName);
@@ -114,7 +120,7 @@ DWORD WINAPI MenuvaneBinding::HookThreadMain(void* param)
     // The queue exists before anyone can post to it.
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    binding->m_setHook(binding->m_hHookOwner);
+    binding->m_holdsHooks = binding->m_setHook(binding->m_hHookOwner) != 0;
     SetEvent(binding->m_hHookThreadReady.Get());
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.hwnd == nullptr && message.message == kUnbindMessage)
@@ -161,16 +167,31 @@ void MenuvaneBinding::Bind(HWND owner)
 
 void MenuvaneBinding::Unbind()
 {
+    const bool held = m_holdsHooks;
     m_host.Stop();
     UnbindLibrary();
+    // Only now are both pairs of hooks gone, the 64-bit host's too.
+    if (held && HooksReleasedMessage())
+        PostMessageW(HWND_BROADCAST, HooksReleasedMessage(), 0, 0);
 }
 
 void MenuvaneBinding::FollowSwitches(HWND owner, bool itemsWanted)
 {
-    if (itemsWanted && !IsLoaded())
-        Bind(owner);
-    else if (!itemsWanted && IsLoaded())
+    if (itemsWanted && IsLoaded() && !m_holdsHooks) {
+        // Refused before; whatever held the hooks then may have let them go unheard (ended).
         Unbind();
+        Bind(owner);
+    } else if (itemsWanted && !IsLoaded()) {
+        Bind(owner);
+    } else if (!itemsWanted && IsLoaded()) {
+        Unbind();
+    }
+}
+
+void MenuvaneBinding::OnHooksReleased(HWND owner, bool itemsWanted)
+{
+    if (itemsWanted && IsLoaded() && !m_holdsHooks)
+        FollowSwitches(owner, itemsWanted);
 }
 
 void MenuvaneBinding::UnbindLibrary()
@@ -195,4 +216,5 @@ void MenuvaneBinding::UnbindLibrary()
     m_setHook = nullptr;
     m_clearHook = nullptr;
     m_hHookOwner = nullptr;
+    m_holdsHooks = false;
 }

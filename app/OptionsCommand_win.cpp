@@ -44,6 +44,9 @@ void CBrindleDlg::OnOptions()
         RestartRotation(m_saved.startup);
     if (!changed->language)
         UseLanguage(m_saved.language);
+    // A copy whose hooks were refused while another held them asks again at every OK.
+    if (!changed->display)
+        FollowMenuvaneItems(m_saved.display);
     if (m_saved.startup.exitAfter) {
         const std::wstring question = g_translator.LoadText(IDS_EXIT_NOW);
         if (MessageBoxW(m_hWnd, question.c_str(), platform::AppTitle().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES)

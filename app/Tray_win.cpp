@@ -1,5 +1,6 @@
 // The tray icon's mouse handling, its context menu and the return of the dialog from the tray.
 #include "app/BrindleDlg.h"
+#include "app/HiddenWindows.h"
 #include "app/ShellIntegration.h"
 #include "platform/Handles.h"
 #include "resources/ResourceIds.h"
@@ -22,6 +23,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         g_translator.TranslateMenu(menu.Get(), IDR_TRAY_MENU);
         HMENU popup = GetSubMenu(menu.Get(), 0);
         SetMenuDefaultItem(popup, ID_TRAY_CONFIGURE, FALSE);
+        EnableMenuItem(popup, ID_TRAY_SHOW_HIDDEN, MF_BYCOMMAND | (app::AnyWindowHidden() ? MF_ENABLED : MF_GRAYED));
         // Without the foreground the menu would not close when the user clicks elsewhere.
         SetForegroundWindow(m_hWnd);
         TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);

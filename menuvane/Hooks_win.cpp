@@ -109,13 +109,13 @@ void OnSystemMenuOpening(HWND window, HMENU popup)
         }
     }
 
-    // The slot is made whenever the items may be added, whether or not "Tray me" shows; a window
-    // that gets no slot (all are taken) gets no item that could not work.
-    const bool slot = FindOrMakeTraySlot(window);
-    if (slot && ReadConfigDword(menuvane::kDisplayTrayMeValue, 0) == 1) {
+    // The slot is taken only when "Tray me" is chosen; while none could be, the item is shown
+    // greyed, so that nothing is hidden that could not come back.
+    if (ReadConfigDword(menuvane::kDisplayTrayMeValue, 0) == 1) {
         char trayText[menuvane::kConfigTextBytes + 1];
         ReadConfigString(menuvane::kTrayTextValue, menuvane::kDefaultTrayText, trayText, sizeof(trayText));
-        AppendMenuA(systemMenu, MF_STRING, g_trayCommand, trayText);
+        const UINT state = CanTakeTraySlot(window) ? MF_ENABLED : MF_GRAYED;
+        AppendMenuA(systemMenu, MF_STRING | state, g_trayCommand, trayText);
     }
 }
 
@@ -168,7 +168,7 @@ void OnSystemCommand(HWND window, UINT command)
     if (command < kFirstRegisteredMessage || !IsWindowOfThisProcess(window) || IsThisProgramExcluded())
         return;
     if (command == g_trayCommand)
-        HideBehindIcon(window);
+        HideBehindIcon(window, static_cast<DWORD>(g_shared.ownerProcessId));
     if (command == g_topmostCommand)
         ToggleTopmost(window);
     for (int i = 0; i < g_monitorCount; ++i) {
@@ -224,10 +224,15 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam)
     // taken: acting on both would undo a toggle.
     if (code >= 0 && wParam == PM_REMOVE) {
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-        if (message.message == WM_SYSCOMMAND)
+        if (message.message == WM_SYSCOMMAND) {
             OnSystemCommand(message.hwnd, LOWORD(message.wParam));
-        else if (message.message >= kFirstRegisteredMessage && message.message == g_exclusionMessage)
-            OnExclusionListChanged();  // posted to every top-level window
+        } else if (message.message >= kFirstRegisteredMessage) {
+            // Both posted to every top-level window.
+            if (message.message == g_exclusionMessage)
+                OnExclusionListChanged();
+            else if (message.message == g_restoreMessage && IsWindowOfThisProcess(message.hwnd))
+                RestoreEveryHiddenWindow();
+        }
     }
     return CallNextHookEx(g_shared.hGetMessageHook, code, wParam, lParam);
 }

@@ -34,6 +34,9 @@ inline constexpr char kRestoreMessageName[] = "OVIK_RESTORE_MSG-{46A93B29-BA47-4
 // Quillon sends this to every top-level window after it stored a new exclusion list: each
 // process reads the list again (and shows what it hid, once it is excluded).
 inline constexpr char kExclusionMessageName[] = "OVIK_EXCLUDE_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED7}";
+// A copy of Quillon posts this to every top-level window once it removed its hooks: another copy
+// that was refused them takes them then.
+inline constexpr char kHooksReleasedMessageName[] = "OVIK_RELEASED_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED8}";
 // The shell's broadcast when it (re)starts and has dropped every icon.
 inline constexpr char kTaskbarCreatedMessageName[] = "TaskbarCreated";
 

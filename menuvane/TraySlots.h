@@ -13,19 +13,23 @@ struct TraySlot {
 };
 
 // Per process, and all that tells which windows this process hid: a hidden window is found here
-// whatever any other process wrote into the shared record. A slot is given back when its window
-// is shown again or destroyed, and the first free one is handed out next.
+// whatever any other process wrote into the shared record. A slot is taken when "Tray me" hides
+// its window and given back when the window is shown again or destroyed; the first free one is
+// handed out next.
 extern TraySlot g_traySlots[menuvane::kTraySlotCount];
 
-// Whether `window` has a slot in this process.
-bool HasTraySlot(HWND window);
-// Makes a slot for `window`, with its icon and tip as they are now, unless it has one; false
-// when it has none and all slots of this process are taken.
-bool FindOrMakeTraySlot(HWND window);
+// Whether "Tray me" could hide `window` now: it has a slot, or one is free in this process.
+bool CanTakeTraySlot(HWND window);
 
-// "Tray me": shows the icon and hides the window, unless it is hidden already or has no slot. A
-// window whose icon the shell refuses stays shown, since nothing could bring it back.
-void HideBehindIcon(HWND window);
+// "Tray me": takes a slot, with the window's icon and title as they are now, shows the icon and
+// hides the window, records it for the next start of Quillon (hidden under the hooks of
+// `ownerProcessId`) and has the owner watched. Nothing happens when the window is hidden already
+// or no slot is free; a window whose icon the shell refuses stays shown, since nothing could
+// bring it back.
+void HideBehindIcon(HWND window, DWORD ownerProcessId);
+// The watch of the owner ends when no window of this process is hidden: true, with `watching`
+// cleared under the slots' lock; false while one is.
+bool EndWatchUnlessHidden(volatile LONG* watching);
 // A left-button press on the icon: removes the icon, shows the window and frees its slot.
 void RestoreFromIcon(HWND window);
 // The window is being destroyed: its icon goes and its slot is freed.

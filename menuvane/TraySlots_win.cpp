@@ -5,8 +5,10 @@
 // may be restoring all hidden windows while another opens a menu or presses an icon.
 #include "menuvane/TraySlots.h"
 
+#include "menuvane/HiddenWindows.h"
 #include "menuvane/MenuTexts.h"
 #include "menuvane/MenuvaneState.h"
+#include "menuvane/OwnerWatch.h"
 
 // The version-2 ANSI record: 488 bytes with 32-bit handles, 504 with 64-bit ones.
 static_assert(NOTIFYICONDATAA_V2_SIZE == (sizeof(void*) == 4 ? 488 : 504),
@@ -75,6 +77,16 @@ bool FreeSlotOf(HWND window, NOTIFYICONDATAA* record, bool* wasHidden)
     return true;
 }
 
+// Under the lock: the first slot that is free, or whose window is gone; null when all are in use.
+TraySlot* FreeSlotForNewWindow()
+{
+    for (TraySlot& slot : g_traySlots) {
+        if (!slot.window || IsStale(slot))
+            return &slot;
+    }
+    return nullptr;
+}
+
 void DropRecord(const NOTIFYICONDATAA& record, bool wasHidden)
 {
     if (wasHidden)
@@ -128,72 +140,99 @@ void ShowAgain(HWND window)
 
 } // namespace
 
-bool HasTraySlot(HWND window)
+bool CanTakeTraySlot(HWND window)
 {
+    if (!window)
+        return false;
     SlotLock lock;
-    return SlotOf(window) != nullptr;
+    return SlotOf(window) || FreeSlotForNewWindow();
 }
 
-bool FindOrMakeTraySlot(HWND window)
+void HideBehindIcon(HWND window, DWORD ownerProcessId)
 {
-    if (!window || HasTraySlot(window))
-        return true;
+    if (!window)
+        return;
     // Asked of the window before the lock is taken: the title and the icon may send messages.
     NOTIFYICONDATAA made;
     FillIconRecord(made, window);
-    NOTIFYICONDATAA stale{};
-    bool staleHidden = false;
-    bool haveStale = false;
-    bool placed = false;
-    {
-        SlotLock lock;
-        if (SlotOf(window)) {
-            placed = true;  // another thread of this process made it meanwhile
-        } else {
-            for (TraySlot& slot : g_traySlots) {
-                if (slot.window && !IsStale(slot))
-                    continue;
-                if (slot.window) {
-                    FreeSlot(slot, &stale, &staleHidden);
-                    haveStale = true;
-                }
-                slot.window = window;
-                slot.iconData = made;
-                slot.hidden = 0;
-                made.hIcon = nullptr;  // the slot's now
-                InterlockedIncrement(&g_slotsInUse);
-                // A statistic only: nothing is decided by the shared count any more.
-                InterlockedIncrement(&g_shared.trayCount);
-                placed = true;
-                break;
-            }
-        }
-    }
-    if (haveStale)
-        DropRecord(stale, staleHidden);
-    if (made.hIcon)
-        DestroyIcon(made.hIcon);
-    return placed;
-}
-
-void HideBehindIcon(HWND window)
-{
-    NOTIFYICONDATAA record;
+    NOTIFYICONDATAA dropped{};
+    bool droppedHidden = false;
+    bool haveDropped = false;
+    TraySlot* taken = nullptr;
     {
         SlotLock lock;
         TraySlot* slot = SlotOf(window);
-        if (!slot || slot->hidden)
-            return;
-        slot->hidden = 1;
-        record = slot->iconData;
+        // A slot still marked hidden whose window is shown (another program showed it, or a
+        // start of Quillon did from the record) is taken afresh; one whose window is hidden
+        // has nothing to do.
+        const bool hiddenAlready = slot && slot->hidden == 1 && !IsWindowVisible(window);
+        if (hiddenAlready)
+            slot = nullptr;
+        else if (!slot)
+            slot = FreeSlotForNewWindow();
+        if (slot) {
+            if (slot->window) {
+                FreeSlot(*slot, &dropped, &droppedHidden);
+                haveDropped = true;
+            }
+            slot->window = window;
+            slot->iconData = made;
+            // Hidden from the start, so that the watch of the owner never ends between here and
+            // the icon.
+            slot->hidden = 1;
+            made.hIcon = nullptr;  // the slot's now
+            InterlockedIncrement(&g_slotsInUse);
+            // A statistic only: nothing is decided by the shared count any more.
+            InterlockedIncrement(&g_shared.trayCount);
+            taken = slot;
+        }
     }
-    if (Shell_NotifyIconA(NIM_ADD, &record)) {
-        ShowWindow(window, SW_HIDE);
+    if (haveDropped)
+        DropRecord(dropped, droppedHidden);
+    if (made.hIcon)
+        DestroyIcon(made.hIcon);
+    if (!taken)
+        return;
+
+    NOTIFYICONDATAA record;
+    {
+        SlotLock lock;
+        record = taken->iconData;
+    }
+    // A window whose icon the shell refuses stays shown, since nothing could bring it back.
+    if (!Shell_NotifyIconA(NIM_ADD, &record)) {
+        NOTIFYICONDATAA freed;
+        bool wasHidden = false;
+        if (FreeSlotOf(window, &freed, &wasHidden))
+            DropRecord(freed, false);
         return;
     }
+    // The watch may have shown every hidden window meanwhile (the owner ended): then this one
+    // stays shown too. Past this look, its showing is queued behind our hiding.
+    bool stillOurs = false;
+    {
+        SlotLock lock;
+        const TraySlot* slot = SlotOf(window);
+        stillOurs = slot && slot->hidden == 1;
+    }
+    if (!stillOurs) {
+        Shell_NotifyIconA(NIM_DELETE, &record);
+        return;
+    }
+    ShowWindow(window, SW_HIDE);
+    menuvane::RecordHiddenWindow(window, ownerProcessId);
+    WatchOwnerWhileHidden();
+}
+
+bool EndWatchUnlessHidden(volatile LONG* watching)
+{
     SlotLock lock;
-    if (TraySlot* slot = SlotOf(window))
-        slot->hidden = 0;
+    for (const TraySlot& slot : g_traySlots) {
+        if (slot.window && slot.hidden == 1)
+            return false;
+    }
+    InterlockedExchange(watching, 0);
+    return true;
 }
 
 void RestoreFromIcon(HWND window)
@@ -206,6 +245,7 @@ void RestoreFromIcon(HWND window)
     Shell_NotifyIconA(NIM_DELETE, &record);
     ShowWindow(window, SW_SHOW);
     DropRecord(record, false);
+    menuvane::ForgetHiddenWindow(window);
 }
 
 void ForgetTraySlot(HWND window)
@@ -214,8 +254,11 @@ void ForgetTraySlot(HWND window)
         return;
     NOTIFYICONDATAA record;
     bool wasHidden = false;
-    if (FreeSlotOf(window, &record, &wasHidden))
-        DropRecord(record, wasHidden);
+    if (!FreeSlotOf(window, &record, &wasHidden))
+        return;
+    DropRecord(record, wasHidden);
+    if (wasHidden)
+        menuvane::ForgetHiddenWindow(window);
 }
 
 void RestoreEveryHiddenWindow()
@@ -233,6 +276,7 @@ void RestoreEveryHiddenWindow()
         }
         DropRecord(record, wasHidden);
         ShowAgain(window);
+        menuvane::ForgetHiddenWindow(window);
     }
 }
 

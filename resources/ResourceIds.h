@@ -26,6 +26,7 @@
 #define ID_TRAY_EXIT 113
 #define ID_TRAY_CONFIGURE 114
 #define ID_TRAY_OPTIONS 117
+#define ID_TRAY_SHOW_HIDDEN 116
 
 /* Strings */
 #define IDS_NO_UPDATE 104
