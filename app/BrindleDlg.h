@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CalendarStyleEditor.h"
@@ -24,6 +25,7 @@
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
+#include "platform/ScreenLayout.h"
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
 #include "wallpaper/QueuePicking.h"
@@ -73,7 +75,15 @@ private:
     void RunUpdateCheck();
     // A stage of the update run ended on its worker thread.
     void OnUpdateStage(WPARAM stage, LPARAM result);
+    void ShowResolution(int* width, int* height);
     void ShowResolutionAndCentre();
+
+    // The screens change under the program: a burst of changes settles, then the clock and the
+    // dialog follow, and the wallpaper is composed again with the pictures it shows.
+    void OnScreensChanged();
+    void OnScreenSettleTimer();
+    void FollowScreens(const platform::ScreenLayout& layout);
+    void ApplyAgain();
     // The mode of the applications that follow the check box: random or next in order.
     wallpaper::ApplicationMode CheckedMode() const;
     void OnRandomize();
@@ -113,6 +123,9 @@ private:
 
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;
+    // The settings of the last application in this run, which a composition for new screens keeps.
+    std::optional<settings::Settings> m_lastApplication;
+    platform::ScreenSettle m_screens;
     std::unique_ptr<CClock> m_pClock;
     CTrayIcon m_trayIcon;
     RECT m_restoreRect{};

@@ -80,6 +80,8 @@ BOOL CBrindleDlg::OnInitDialog()
     m_colsSpin.Send(UDM_SETRANGE32, settings::kMinGridCells, settings::kMaxGridCells);
 
     m_wallpaper->SetOwner(m_hWnd);
+    // The wallpaper on the desktop was composed for the screens as they are, as far as we know.
+    m_screens.NoteComposed(platform::CurrentScreenLayout());
     m_pClock->CreateClock(m_saved.clock);
 
     const std::wstring commandLine =
@@ -148,6 +150,8 @@ void CBrindleDlg::ApplyWallpaper(wallpaper::ApplicationMode mode)
     m_timers.NoteApplication();
 
     const settings::Settings shown = app::ApplicationSettings(m_saved, m_draft);
+    m_lastApplication = shown;
+    m_screens.NoteComposed(platform::CurrentScreenLayout());
     wallpaper::RuntimeRandom random;
     const int selected = m_editor.FocusedEntry();
     const wallpaper::CWallpaperService::Application application =
@@ -164,19 +168,24 @@ void CBrindleDlg::ApplyWallpaper(wallpaper::ApplicationMode mode)
         Send(WM_CLOSE);
 }
 
+void CBrindleDlg::ShowResolution(int* width, int* height)
+{
+    int bits = 0;
+    {
+        platform::WindowDC dc(m_hWnd);
+        *width = GetDeviceCaps(dc.Get(), HORZRES);
+        *height = GetDeviceCaps(dc.Get(), VERTRES);
+        bits = GetDeviceCaps(dc.Get(), BITSPIXEL);
+    }
+    m_resolutionText.SetWindowText(std::to_wstring(*width) + L" x " + std::to_wstring(*height));
+    m_colorDepthText.SetWindowText(std::to_wstring(bits) + L" bit");
+}
+
 void CBrindleDlg::ShowResolutionAndCentre()
 {
     int width = 0;
     int height = 0;
-    int bits = 0;
-    {
-        platform::WindowDC dc(m_hWnd);
-        width = GetDeviceCaps(dc.Get(), HORZRES);
-        height = GetDeviceCaps(dc.Get(), VERTRES);
-        bits = GetDeviceCaps(dc.Get(), BITSPIXEL);
-    }
-    m_resolutionText.SetWindowText(std::to_wstring(width) + L" x " + std::to_wstring(height));
-    m_colorDepthText.SetWindowText(std::to_wstring(bits) + L" bit");
+    ShowResolution(&width, &height);
 
     const RECT window = GetWindowRect();
     const int windowWidth = window.right - window.left;
@@ -186,6 +195,53 @@ void CBrindleDlg::ShowResolutionAndCentre()
         return;
     const app::Point origin = app::CentredOrigin(width, height, windowWidth, windowHeight);
     MoveWindow(m_hWnd, origin.x, origin.y, windowWidth, windowHeight, TRUE);
+}
+
+void CBrindleDlg::OnScreensChanged()
+{
+    if (m_screens.OnNotice(platform::CurrentScreenLayout()) == platform::ScreenSettle::Step::Wait)
+        SetTimer(m_hWnd, kScreenSettleTimerId, kScreenSettleMilliseconds, nullptr);
+}
+
+void CBrindleDlg::OnScreenSettleTimer()
+{
+    const platform::ScreenLayout now = platform::CurrentScreenLayout();
+    const platform::ScreenSettle::Step step = m_screens.OnTimer(now);
+    // Every look re-arms the timer while the screens still move, so a burst gives one composition.
+    if (step == platform::ScreenSettle::Step::Wait) {
+        SetTimer(m_hWnd, kScreenSettleTimerId, kScreenSettleMilliseconds, nullptr);
+        return;
+    }
+    KillTimer(m_hWnd, kScreenSettleTimerId);
+    FollowScreens(now);
+    if (step == platform::ScreenSettle::Step::Compose)
+        ApplyAgain();
+}
+
+void CBrindleDlg::FollowScreens(const platform::ScreenLayout& layout)
+{
+    m_pClock->FollowScreens(layout);
+    int width = 0;
+    int height = 0;
+    ShowResolution(&width, &height);
+    const RECT window = GetWindowRect();
+    const platform::Rect rect{static_cast<int>(window.left), static_cast<int>(window.top),
+                              static_cast<int>(window.right), static_cast<int>(window.bottom)};
+    // A parked dialog stays at the notification area; one the user placed stays where it is
+    // while any screen still shows it.
+    if (rect.Empty() || !platform::IsOffEveryMonitor(rect, layout))
+        return;
+    const app::Point origin = app::CentredOrigin(width, height, rect.Width(), rect.Height());
+    MoveWindow(m_hWnd, origin.x, origin.y, rect.Width(), rect.Height(), TRUE);
+}
+
+void CBrindleDlg::ApplyAgain()
+{
+    // The grid the pictures were composed in; the calendar as saved.
+    settings::Settings shown = m_lastApplication ? *m_lastApplication : m_saved;
+    shown.calendar = m_saved.calendar;
+    m_wallpaper->ApplyAgain(shown, m_queue);
+    m_screens.NoteComposed(platform::CurrentScreenLayout());
 }
 
 void CBrindleDlg::LoadDialogSettings()
@@ -395,8 +451,20 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         if (wParam)
             m_editor.OnDialogShown();
         return false;
+    case WM_DISPLAYCHANGE:
+        OnScreensChanged();
+        return false;
+    case WM_DPICHANGED:
+        OnScreensChanged();
+        return false;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA)
+            OnScreensChanged();
+        return false;
     case WM_TIMER:
-        if (wParam == kRestoreDesktopTimerId)
+        if (wParam == kScreenSettleTimerId)
+            OnScreenSettleTimer();
+        else if (wParam == kRestoreDesktopTimerId)
             m_showDesktop.OnRestoreTimer();
         else
             m_timers.OnTimer(wParam);

@@ -13,6 +13,9 @@ constexpr UINT_PTR kRotationTimerId = 1;
 constexpr UINT_PTR kRestoreDesktopTimerId = 2;
 constexpr UINT_PTR kMidnightTimerId = 3;
 constexpr UINT kRestoreDesktopMilliseconds = 120000;
+// The screens changed: a look this long after the last change, and again until they hold still.
+constexpr UINT_PTR kScreenSettleTimerId = 4;
+constexpr UINT kScreenSettleMilliseconds = 500;
 
 // The program's one tray icon, on the main dialog's window.
 constexpr UINT kTrayIconId = 108;

@@ -7,6 +7,7 @@
 
 #include "clock/ClockFace.h"
 #include "platform/Handles.h"
+#include "platform/ScreenLayout.h"
 #include "platform/Window.h"
 #include "settings/Settings.h"
 
@@ -39,6 +40,9 @@ public:
     // "DisplayClock", "StartXClock" and "StartYClock" as stored, with the defaults when missing.
     static settings::ClockSettings StoredPlacement();
     void SavePosition();
+    // The screens changed: a clock whose place is on no monitor now is shown on the nearest one,
+    // whole; one whose monitor is back returns to its place. The place itself stays.
+    void FollowScreens(const platform::ScreenLayout& layout);
     // Stores the window's current top-left, saves the position and destroys the window.
     virtual bool DestroyWindow();
 
@@ -69,6 +73,11 @@ private:
     void UniteRectsIntoShape(const std::vector<platform::Rect>& rects);
     void PaintLines(HDC dc, HPEN pen, const std::vector<clockface::Line>& lines);
 
+    // Where the clock is shown for its place `m_x`, `m_y` on these screens.
+    platform::Offset ShownPosition(const platform::ScreenLayout& layout) const;
+    // A move by anything but our placement (the user's drag) makes where it stands its place.
+    void NoteMove();
+
     COLORREF m_digitColor = kDarkBlue;
     COLORREF m_colonColor = kDarkBlue;
     platform::UniquePen m_hDigitPen;
@@ -83,4 +92,6 @@ private:
     int32_t m_visible = 0;
     int32_t m_x = 0;
     int32_t m_y = 0;
+    // Where our placement put the window last.
+    platform::Offset m_placed;
 };

@@ -78,7 +78,9 @@ void CClock::CreateClock(const settings::ClockSettings& placement)
                         style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                                                        WS_MAXIMIZEBOX));
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, m_x, m_y, kWidth, kHeight, SWP_FRAMECHANGED);
+    const platform::Offset shown = ShownPosition(platform::CurrentScreenLayout());
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, shown.x, shown.y, kWidth, kHeight, SWP_FRAMECHANGED);
+    m_placed = shown;
 
     // The tick is a timer of the window's own thread, so it runs where the window and the face
     // live, needs no second thread, and ends with the window.
@@ -112,15 +114,44 @@ void CClock::SavePosition()
     settings::SaveClock({m_visible == 1, m_x, m_y});
 }
 
+platform::Offset CClock::ShownPosition(const platform::ScreenLayout& layout) const
+{
+    return platform::PlaceOnSomeMonitor({m_x, m_y}, kWidth, kHeight, layout);
+}
+
+void CClock::FollowScreens(const platform::ScreenLayout& layout)
+{
+    if (!m_hWnd)
+        return;
+    NoteMove();
+    const platform::Offset shown = ShownPosition(layout);
+    if (shown == m_placed)
+        return;
+    ::SetWindowPos(m_hWnd, nullptr, shown.x, shown.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_placed = shown;
+}
+
+void CClock::NoteMove()
+{
+    // Where the clock stands is where it belongs once something other than our placement moved
+    // it (the user's drag); a clock only shown elsewhere, because its place is on no monitor,
+    // keeps its place for when that monitor returns.
+    RECT rect{};
+    if (!::GetWindowRect(m_hWnd, &rect))
+        return;
+    const platform::Offset now{static_cast<int>(rect.left), static_cast<int>(rect.top)};
+    if (now == m_placed)
+        return;
+    m_x = now.x;
+    m_y = now.y;
+    m_placed = now;
+}
+
 bool CClock::DestroyWindow()
 {
     if (!m_hWnd)
         return false;
-    RECT rect{};
-    if (::GetWindowRect(m_hWnd, &rect)) {
-        m_x = rect.left;
-        m_y = rect.top;
-    }
+    NoteMove();
     SavePosition();
     return ::DestroyWindow(m_hWnd) != FALSE;
 }
@@ -171,6 +202,9 @@ LRESULT CClock::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         // Everywhere on the face is caption: a drag anywhere moves the clock.
         return HTCAPTION;
+    case WM_EXITSIZEMOVE:
+        NoteMove();
+        return 0;
     default:
         return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
     }

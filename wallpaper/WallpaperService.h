@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,12 +55,34 @@ public:
     Application Compose(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
                         RandomSource& random);
 
+    // The screens changed: the cells of the last composition are composed again as they were, on
+    // the screens as they are now, with no step of the rotation (`first` stays empty); a cell
+    // that is new gets the entries that follow in the queue. Before any composition of this run,
+    // the cells are those the last application began with ("CurrentImage"), in order.
+    Application ApplyAgain(const settings::Settings& shown, const Queue& queue);
+    Application Recompose(const settings::Settings& shown, const Queue& queue);
+
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }
     // The file the last application wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_composer.WallpaperFile(); }
 
 private:
+    // One cell of the last composition: the queue index it was drawn from then, and the entry.
+    struct ShownCell {
+        int index = 0;
+        std::u16string path;
+        int32_t style = 0;
+    };
+
+    static Readable ReadableIn(const Queue& queue);
+    // Composes every cell in the order of composition (monitor by monitor); `pick` gives each
+    // cell's queue index, -1 for the cell of `before` at the same place, or nothing for an empty cell.
+    void ComposeCells(const settings::Settings& shown, const std::function<std::optional<int>(int)>& pick,
+                      const Queue& queue, Application& application, const std::vector<ShownCell>* before = nullptr);
+    void ShowWallpaperFile();
     void SetDesktopWallpaper(const std::wstring& path);
+
+    std::vector<ShownCell> m_shown;
 
     CComposer m_composer{nullptr};
     platform::ComPtr<IActiveDesktop> m_activeDesktop;

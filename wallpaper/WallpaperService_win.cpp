@@ -4,6 +4,7 @@
 #include <wininet.h> // before shlobj.h, which declares IActiveDesktop only after it
 #include <shlobj.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/Registry.h"
@@ -56,46 +57,112 @@ CWallpaperService::Application CWallpaperService::Apply(const settings::Settings
                                                         int selected, RandomSource& random)
 {
     Application application = Compose(shown, queue, mode, selected, random);
-    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
+    ShowWallpaperFile();
     return application;
+}
+
+CWallpaperService::Application CWallpaperService::ApplyAgain(const settings::Settings& shown, const Queue& queue)
+{
+    Application application = Recompose(shown, queue);
+    ShowWallpaperFile();
+    return application;
+}
+
+void CWallpaperService::ShowWallpaperFile()
+{
+    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
 }
 
 CWallpaperService::Application CWallpaperService::Compose(const settings::Settings& shown, const Queue& queue,
                                                           ApplicationMode mode, int selected, RandomSource& random)
 {
-    m_composer.SetSettings(shown.calendar);
-    m_composer.PrepareCanvas();
-
-    Application application;
     PickContext context;
     context.count = queue.Count();
     context.current = queue.Current();
     context.selected = selected;
     context.nowSeconds = static_cast<uint32_t>(std::time(nullptr));
-    // A picture whose decoding once ended the program stays queued but out of the rotation.
-    const Readable readable = [&queue](int index) { return !picture::KnownToCrash(platform::ToWide(queue.At(index).path)); };
+    const Readable readable = ReadableIn(queue);
+    Application application;
     // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
     application.first = PickFirstIndex(mode, context, random, readable);
-    if (application.first) {
-        int running = *application.first;
-        const int monitors = static_cast<int>(m_composer.MonitorCount());
-        const int across = shown.grid.across;
-        const int down = shown.grid.down;
-        for (int m = 0; m < monitors; ++m) {
-            for (int c = 0; c < across; ++c) {
-                for (int r = 0; r < down; ++r) {
-                    if (m != 0 || c != 0 || r != 0)
-                        running = PickNextIndex(mode, running, queue.Count(), random, readable);
-                    const settings::QueueEntry entry = queue.At(running);
-                    m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
-                    application.picks.push_back(running);
+    int running = application.first.value_or(0);
+    ComposeCells(shown, [&](int cell) -> std::optional<int> {
+        if (!application.first)
+            return std::nullopt;
+        if (cell != 0)
+            running = PickNextIndex(mode, running, queue.Count(), random, readable);
+        return running;
+    }, queue, application);
+    return application;
+}
+
+CWallpaperService::Application CWallpaperService::Recompose(const settings::Settings& shown, const Queue& queue)
+{
+    // Nothing composed in this run: what the desktop shows is what the last application of an
+    // earlier run began with, in order.
+    if (m_shown.empty()) {
+        MsvcrtRandom unused;
+        Application application = Compose(shown, queue, ApplicationMode::SelectedEntry, queue.Current(), unused);
+        application.first.reset();
+        return application;
+    }
+    const std::vector<ShownCell> before = m_shown;
+    const Readable readable = ReadableIn(queue);
+    MsvcrtRandom unused;
+    int running = before.back().index;
+    Application application;
+    // The cells as they were; a cell that is new (a monitor more, or a larger grid) gets the
+    // entries that follow the last one in the queue.
+    ComposeCells(shown, [&](int cell) -> std::optional<int> {
+        if (static_cast<size_t>(cell) < before.size())
+            return -1;
+        if (queue.Count() == 0)
+            return std::nullopt;
+        running = PickNextIndex(ApplicationMode::Sequential, std::min(running, queue.Count() - 1), queue.Count(),
+                                unused, readable);
+        return running;
+    }, queue, application, &before);
+    return application;
+}
+
+Readable CWallpaperService::ReadableIn(const Queue& queue)
+{
+    // A picture whose decoding once ended the program stays queued but out of the rotation.
+    return [&queue](int index) { return !picture::KnownToCrash(platform::ToWide(queue.At(index).path)); };
+}
+
+void CWallpaperService::ComposeCells(const settings::Settings& shown, const std::function<std::optional<int>(int)>& pick,
+                                     const Queue& queue, Application& application, const std::vector<ShownCell>* before)
+{
+    m_composer.SetSettings(shown.calendar);
+    m_composer.PrepareCanvas();
+
+    std::vector<ShownCell> cells;
+    const int monitors = static_cast<int>(m_composer.MonitorCount());
+    const int across = shown.grid.across;
+    const int down = shown.grid.down;
+    int cell = 0;
+    for (int m = 0; m < monitors; ++m) {
+        for (int c = 0; c < across; ++c) {
+            for (int r = 0; r < down; ++r, ++cell) {
+                const std::optional<int> index = pick(cell);
+                if (!index)
+                    continue;
+                ShownCell shownCell;
+                if (*index < 0) {
+                    shownCell = (*before)[static_cast<size_t>(cell)];
+                } else {
+                    const settings::QueueEntry entry = queue.At(*index);
+                    shownCell = {*index, entry.path, entry.style};
                 }
+                m_composer.ComposePicture(platform::ToWide(shownCell.path), shownCell.style, m, c, r, across, down);
+                application.picks.push_back(shownCell.index);
+                cells.push_back(std::move(shownCell));
             }
         }
     }
-
     m_composer.FinishWallpaper();
-    return application;
+    m_shown = std::move(cells);
 }
 
 void CWallpaperService::SetDesktopWallpaper(const std::wstring& path)
