@@ -71,6 +71,7 @@ inline constexpr unsigned kNextImage = 111;
 inline constexpr unsigned kExit = 113;
 inline constexpr unsigned kConfigure = 114;
 inline constexpr unsigned kOptions = 117;
+inline constexpr unsigned kShowHiddenWindows = 116;
 } // namespace tray_menu
 
 } // namespace ids

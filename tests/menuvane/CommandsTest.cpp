@@ -164,16 +164,18 @@ TEST_F(TrayMe, ATitleLongerThan127CharactersGivesItsFirst127AsTip)
     }
 }
 
-TEST_F(TrayMe, TheTipIsTheTitleAtTheFirstOpening)
+// The slot, with its icon and tip, is made when "Tray me" is chosen.
+TEST_F(TrayMe, TheTipIsTheTitleWhenTheWindowIsHidden)
 {
     HostWindow spec;
     spec.title = L"Title at first";
     ASSERT_TRUE(StartOne(spec));
     ASSERT_TRUE(host.EndMenu(0));
-    ASSERT_TRUE(SetWindowTextW(host.Window(0), L"Title changed later"));
+    const std::wstring later = L"Title changed later";
+    ASSERT_TRUE(SetWindowTextW(host.Window(0), later.c_str()));
     ASSERT_TRUE(OpenAndClose());
     ASSERT_TRUE(Hide());
-    EXPECT_EQ(Narrow(TipNow(spec.title)), Narrow(spec.title)) << "the tips shown";
+    EXPECT_EQ(Narrow(TipNow(later)), Narrow(later)) << "the tips shown";
 }
 
 TEST_F(TrayMe, TheIconIsTheWindowsSmallIcon)
@@ -205,16 +207,18 @@ TEST_F(TrayMe, AWindowWithoutASmallIconGetsAnotherIcon)
     EXPECT_NE(tray::CentreColour(icon), RGB(255, 0, 0));
 }
 
-TEST_F(TrayMe, AWindowWithoutASlotIgnoresTheCommand)
+// What a hotkey or another program does: the command without the menu ever opened.
+TEST_F(TrayMe, TheCommandHidesAWindowWhoseMenuNeverOpened)
 {
     HostWindow spec;
     spec.title = L"Never opened";
     host.Stop();
     ASSERT_TRUE(host.Start({spec}));
-    ASSERT_TRUE(host.Choose(0, commands.tray));
-    ASSERT_TRUE(PumpUntil([&] { return host.SystemCommands(0) > 0; })) << "the command never arrived";
-    EXPECT_TRUE(IsWindowVisible(host.Window(0)));
-    EXPECT_FALSE(tray::IconExists(host.Window(0)));
+    ASSERT_TRUE(Hide());
+    HWND icon = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (icon = tray::FindIconByTip(spec.title)) != nullptr; }));
+    ASSERT_TRUE(tray::PressLeftButton(icon));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(host.Window(0)) != FALSE; })) << "the window stayed hidden";
 }
 
 TEST_F(TrayMe, ClearHookFirstShowsEveryHiddenWindow)

@@ -15,6 +15,9 @@ inline constexpr wchar_t kMappingPrefix[] = L"QuillonMenuvaneHost-";
 inline constexpr wchar_t kDescribeMessageName[] = L"QuillonMenuvaneHost.Describe";
 // Sent to a host window: it ends the menu that its thread is tracking (EndMenu).
 inline constexpr wchar_t kEndMenuMessageName[] = L"QuillonMenuvaneHost.EndMenu";
+// Posted to a host window: its thread takes no message for wParam milliseconds, as a program
+// busy on disk or the network.
+inline constexpr wchar_t kBusyMessageName[] = L"QuillonMenuvaneHost.Busy";
 // Followed by the host's process id: with --claim=N the host waits for this event before it
 // opens the system menus of its N extra windows, so that a test can race it.
 inline constexpr wchar_t kClaimEventPrefix[] = L"QuillonMenuvaneHostClaim-";

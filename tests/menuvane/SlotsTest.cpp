@@ -1,8 +1,10 @@
-// Tray slots: each process's own table of 255, made by threads at once and refused once all
-// are taken, without a write past the table; given back when their window is shown again or
-// destroyed; and found whatever another process wrote into the shared count.
+// Tray slots: each process's own table of 255, taken by "Tray me" (never by a menu that only
+// opens), by threads at once and refused once all hold hidden windows, without a write past the
+// table; given back when their window is shown again or destroyed; and found whatever another
+// process wrote into the shared count.
 #include "HookedCase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -11,18 +13,43 @@ namespace {
 
 constexpr long kSlotsPerProcess = 255;
 
+enum class TrayEntry { Missing, Enabled, Greyed };
+
 // Opens and closes the system menu of each window of this thread the way the system does, and
-// tells for each whether it got "Tray me", which it gets only with a slot.
-std::vector<bool> OpenEach(const std::vector<HWND>& windows, UINT trayCommand)
+// tells for each how it showed "Tray me".
+std::vector<TrayEntry> OpenEach(const std::vector<HWND>& windows, UINT trayCommand)
 {
-    std::vector<bool> withTray;
+    std::vector<TrayEntry> items;
     for (HWND window : windows) {
         const HMENU menu = GetSystemMenu(window, FALSE);
         SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 1));
-        withTray.push_back(GetMenuState(menu, trayCommand, MF_BYCOMMAND) != 0xFFFFFFFF);
+        const UINT state = GetMenuState(menu, trayCommand, MF_BYCOMMAND);
+        items.push_back(state == 0xFFFFFFFF ? TrayEntry::Missing
+                                            : (state & MF_GRAYED) ? TrayEntry::Greyed : TrayEntry::Enabled);
         SendMessageW(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     }
-    return withTray;
+    return items;
+}
+
+// Chooses "Tray me" for each window of this thread, as the menu does: the command is posted and
+// taken from the queue, where the hook sees it.
+void ChooseTrayMe(const std::vector<HWND>& windows, UINT trayCommand)
+{
+    for (HWND window : windows)
+        PostMessageW(window, WM_SYSCOMMAND, trayCommand, 0);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+int CountHidden(const std::vector<HWND>& windows)
+{
+    int hidden = 0;
+    for (HWND window : windows)
+        hidden += IsWindowVisible(window) ? 0 : 1;
+    return hidden;
 }
 
 void WaitForAll(std::atomic<int>& arrived, int count)
@@ -33,12 +60,12 @@ void WaitForAll(std::atomic<int>& arrived, int count)
         Sleep(5);
 }
 
-bool GetsTrayMe(HWND window, UINT trayCommand) { return OpenEach({window}, trayCommand).front(); }
+TrayEntry TrayItemOf(HWND window, UINT trayCommand) { return OpenEach({window}, trayCommand).front(); }
 
 HWND MakeWindow(const wchar_t* title = L"slot window")
 {
-    return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                           nullptr);
+    return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                           nullptr, nullptr);
 }
 
 // The library copy hooked by an owner of the test's thread, the items switched on.
@@ -70,44 +97,65 @@ protected:
     Commands commands = RegisteredCommands();
 };
 
-// One window after another, each destroyed before the next: far more than 255 windows in one
-// session, and every one of them can be hidden.
-TEST_F(FreshLibrary, EveryWindowOfALongSessionGetsTrayMe)
+// One window after another, each hidden and destroyed before the next: far more than 255 hidden
+// windows in one session, and every one of them could be hidden.
+TEST_F(FreshLibrary, EveryWindowOfALongSessionCanBeHidden)
 {
     constexpr int kWindows = 600;
-    int without = 0;
-    int firstWithout = -1;
+    int notHidden = 0;
+    int firstNotHidden = -1;
     for (int i = 0; i < kWindows; ++i) {
         const HWND window = MakeWindow();
         ASSERT_NE(window, nullptr);
-        if (!GetsTrayMe(window, commands.tray)) {
-            ++without;
-            if (firstWithout < 0)
-                firstWithout = i;
+        ChooseTrayMe({window}, commands.tray);
+        if (IsWindowVisible(window)) {
+            ++notHidden;
+            if (firstNotHidden < 0)
+                firstNotHidden = i;
         }
         DestroyWindow(window);
     }
-    EXPECT_EQ(without, 0) << "windows without \"Tray me\", the first being window " << firstWithout;
+    EXPECT_EQ(notHidden, 0) << "windows that \"Tray me\" did not hide, the first being window " << firstNotHidden;
 }
 
-// With every slot of the process taken, a window hidden and shown again gives its slot to the
-// next window.
-TEST_F(FreshLibrary, AWindowShownAgainGivesItsSlotBack)
+// Menus that only open take no slot: after 300 windows opened theirs, a new window still gets
+// "Tray me", and it hides the window.
+TEST_F(FreshLibrary, MenusThatOpenTakeNoSlot)
 {
-    for (long i = 0; i < kSlotsPerProcess; ++i) {
+    for (int i = 0; i < 300; ++i)
         windows.push_back(MakeWindow());
-        ASSERT_TRUE(GetsTrayMe(windows.back(), commands.tray)) << "window " << i;
-    }
+    const std::vector<TrayEntry> opened = OpenEach(windows, commands.tray);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), TrayEntry::Enabled), 300);
     const HWND late = MakeWindow(L"late window");
     windows.push_back(late);
-    ASSERT_FALSE(GetsTrayMe(late, commands.tray)) << "a slot beyond the table";
+    ASSERT_EQ(TrayItemOf(late, commands.tray), TrayEntry::Enabled);
+    ChooseTrayMe({late}, commands.tray);
+    EXPECT_FALSE(IsWindowVisible(late)) << "the window was not hidden";
+    EXPECT_TRUE(PumpUntil([&] { return tray::IconExists(late); })) << "no icon";
+}
+
+// With every slot of the process holding a hidden window the item is greyed and the command
+// hides nothing; a window shown again gives its slot to the next window.
+TEST_F(FreshLibrary, TrayMeIsGreyedWhileEverySlotHoldsAHiddenWindow)
+{
+    for (long i = 0; i < kSlotsPerProcess; ++i)
+        windows.push_back(MakeWindow());
+    ChooseTrayMe(windows, commands.tray);
+    ASSERT_EQ(CountHidden(windows), kSlotsPerProcess);
+    const HWND late = MakeWindow(L"late window");
+    windows.push_back(late);
+    EXPECT_EQ(TrayItemOf(late, commands.tray), TrayEntry::Greyed) << "the item while every slot is in use";
+    ChooseTrayMe({late}, commands.tray);
+    EXPECT_TRUE(IsWindowVisible(late)) << "hidden without a slot, so nothing could bring it back";
+    EXPECT_FALSE(tray::IconExists(late));
 
     const HWND first = windows.front();
-    ASSERT_TRUE(PostMessageW(first, WM_SYSCOMMAND, commands.tray, 0));
-    ASSERT_TRUE(PumpUntil([&] { return tray::IconExists(first); })) << "the first window was not hidden";
     SendMessageW(first, commands.tray, tray::kIconId, WM_LBUTTONDOWN);  // the press on its icon
     ASSERT_TRUE(PumpUntil([&] { return !tray::IconExists(first); })) << "the icon stayed";
-    EXPECT_TRUE(GetsTrayMe(late, commands.tray)) << "the slot of the window shown again was not given back";
+    ASSERT_TRUE(IsWindowVisible(first));
+    EXPECT_EQ(TrayItemOf(late, commands.tray), TrayEntry::Enabled) << "the slot of the window shown again";
+    ChooseTrayMe({late}, commands.tray);
+    EXPECT_FALSE(IsWindowVisible(late));
 }
 
 struct WrittenCount {
@@ -149,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WrittenOverCount,
                                          WrittenCount{"largest", 0x7FFFFFFF}),
                          RowName());
 
-TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowGetsNone)
+TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowIsNotHidden)
 {
     const std::wstring copy = FreshCopyOfTheLibrary();
     ASSERT_FALSE(copy.empty()) << "no copy of the library";
@@ -163,24 +211,23 @@ TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowGetsNone)
     constexpr int kThreads = 4;
     constexpr int kWindowsPerThread = 70;  // 280 windows for 255 slots
     const UINT trayCommand = RegisteredCommands().tray;
-    std::vector<std::vector<bool>> first(kThreads);
-    std::vector<std::vector<bool>> second(kThreads);
+    std::vector<int> hidden(kThreads);
+    std::vector<int> hiddenWithoutIcon(kThreads);
     std::atomic<int> made{0};
-    std::atomic<int> opened{0};
-    std::atomic<int> checked{0};
+    std::atomic<int> chosen{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             std::vector<HWND> windows;
             for (int i = 0; i < kWindowsPerThread; ++i)
-                windows.push_back(CreateWindowExW(0, L"STATIC", L"slot window", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                                                  nullptr, nullptr, nullptr, nullptr));
+                windows.push_back(MakeWindow());
             WaitForAll(made, kThreads);
-            first[t] = OpenEach(windows, trayCommand);
-            WaitForAll(opened, kThreads);
-            second[t] = OpenEach(windows, trayCommand);
-            // A window destroyed gives its slot back: none goes before every thread has looked.
-            WaitForAll(checked, kThreads);
+            ChooseTrayMe(windows, trayCommand);
+            hidden[t] = CountHidden(windows);
+            for (HWND window : windows)
+                hiddenWithoutIcon[t] += !IsWindowVisible(window) && !tray::IconExists(window) ? 1 : 0;
+            // A window destroyed gives its slot back: none goes before every thread has hidden.
+            WaitForAll(chosen, kThreads);
             for (HWND window : windows)
                 DestroyWindow(window);
         });
@@ -190,17 +237,12 @@ TEST(MenuvaneSlots, ThreadsTakeDistinctSlotsAndThe256thWindowGetsNone)
     EXPECT_NE(library.ClearHook(owner.Get()), 0);
     EXPECT_TRUE(ClearSettings());
 
-    int withSlot = 0;
+    int total = 0;
     for (int t = 0; t < kThreads; ++t) {
-        ASSERT_EQ(first[t].size(), static_cast<size_t>(kWindowsPerThread));
-        for (int i = 0; i < kWindowsPerThread; ++i) {
-            withSlot += first[t][i] ? 1 : 0;
-            // A slot lost to another thread's window would show here as a window that had the
-            // item and lost it.
-            EXPECT_EQ(second[t][i], first[t][i]) << "thread " << t << ", window " << i;
-        }
+        total += hidden[t];
+        EXPECT_EQ(hiddenWithoutIcon[t], 0) << "thread " << t << ": hidden windows that nothing could bring back";
     }
-    EXPECT_EQ(withSlot, 255) << "windows that got a slot";
+    EXPECT_EQ(total, 255) << "windows hidden";
 }
 
 } // namespace

@@ -38,6 +38,7 @@ struct WindowSpec {
 host::HostRecord* g_record;
 UINT g_describeMessage;
 UINT g_endMenuMessage;
+UINT g_busyMessage;
 int g_liveWindows;
 
 host::WindowRecord* RecordOf(HWND window)
@@ -91,6 +92,9 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 1;
         } else if (message == g_endMenuMessage) {
             return EndMenu();
+        } else if (message == g_busyMessage) {
+            Sleep(static_cast<DWORD>(wParam));
+            return 0;
         }
     }
     if (message == WM_DESTROY && --g_liveWindows == 0)
@@ -199,6 +203,7 @@ int wmain(int argc, wchar_t** argv)
         return 3;
     g_describeMessage = RegisterWindowMessageW(host::kDescribeMessageName);
     g_endMenuMessage = RegisterWindowMessageW(host::kEndMenuMessageName);
+    g_busyMessage = RegisterWindowMessageW(host::kBusyMessageName);
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = HostWindowProc;

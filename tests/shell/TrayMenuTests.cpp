@@ -1,4 +1,4 @@
-// The tray icon's menu: its four commands in the program's language, the default in bold, and what picking them does.
+// The tray icon's menu: its commands in the program's language, the default in bold, and what picking them does.
 #include "Input.h"
 #include "PopupMenu.h"
 #include "ShellCase.h"
@@ -28,6 +28,7 @@ const MenuCase kMenus[] = {
      {{cmd::kConfigure, L"&Configure Brindle"},
       {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
       {0, nullptr},
+      {cmd::kShowHiddenWindows, L"Show hidden windows", true},
       {cmd::kOptions, L"&Options"},
       {cmd::kExit, L"E&xit Brindle"}},
      'N', 'X'},
@@ -35,6 +36,7 @@ const MenuCase kMenus[] = {
      {{cmd::kConfigure, L"&Configurer Brindle"},
       {cmd::kNextImage, L"Passer à l'image &suivante"},
       {0, nullptr},
+      {cmd::kShowHiddenWindows, L"Afficher les fenêtres masquées", true},
       {cmd::kOptions, L"&Options"},
       {cmd::kExit, L"&Quitter Brindle"}},
      'S', 'Q'},
@@ -60,7 +62,7 @@ protected:
     }
 };
 
-TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
+TEST_P(TrayMenu, OffersItsCommandsWithConfigureInBoldAndShowHiddenWindowsGreyedWhileNoneIs) {
     const MenuCase& c = GetParam();
     // The driver's own menus of these lines are drawn before the program runs. Once "next image"
     // has applied a picture the desktop repaints in its own time, and a repaint between the
@@ -72,7 +74,7 @@ TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
     Pixels otherDefault;
     ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kNextImage, otherDefault));
     std::vector<MenuLine> otherText = c.lines;
-    otherText[3].text = L"&Option";
+    otherText[4].text = L"&Option";
     Pixels otherWords;
     ASSERT_TRUE(PictureOfMenu(otherText, cmd::kConfigure, otherWords));
 

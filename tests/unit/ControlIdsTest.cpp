@@ -73,6 +73,7 @@ TEST(ControlIds, EveryHarnessIdIsTheProgramsIdOfTheSameControl)
         {"tray_menu::kExit", static_cast<long>(ids::tray_menu::kExit), ID_TRAY_EXIT},
         {"tray_menu::kConfigure", static_cast<long>(ids::tray_menu::kConfigure), ID_TRAY_CONFIGURE},
         {"tray_menu::kOptions", static_cast<long>(ids::tray_menu::kOptions), ID_TRAY_OPTIONS},
+        {"tray_menu::kShowHiddenWindows", static_cast<long>(ids::tray_menu::kShowHiddenWindows), ID_TRAY_SHOW_HIDDEN},
     };
     for (const SameId& id : ids)
         EXPECT_EQ(id.harness, id.resource) << id.harnessName;
