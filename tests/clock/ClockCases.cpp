@@ -238,6 +238,56 @@ TEST_F(ClockCase, PressInAGapDoesNotMoveIt) {
         << clock.Bounds();
 }
 
+struct LostPlaceCase {
+    std::string name;
+    DWORD x;  // "StartXClock" as stored, a REG_DWORD of the signed value
+    DWORD y;
+};
+void PrintTo(const LostPlaceCase& c, std::ostream* out) { *out << c.name; }
+
+// What a clock left on a monitor that was removed becomes.
+const LostPlaceCase kLostPlaces[] = {
+    {"far_right", 6000, 25},
+    {"far_left", static_cast<DWORD>(-4096), 25},
+    {"far_below", 400, 5000},
+};
+
+class ClockOffTheScreens : public ClockCase, public testing::WithParamInterface<LostPlaceCase> {};
+
+// A stored place on no monitor: the clock is shown whole on the nearest one, and the place stays
+// stored for when that monitor returns.
+TEST_P(ClockOffTheScreens, IsShownOnTheScreenAndKeepsItsPlace) {
+    const LostPlaceCase& c = GetParam();
+    ASSERT_TRUE(Start({{L"DisplayClock", Dword(1)}, {L"StartXClock", Dword(c.x)}, {L"StartYClock", Dword(c.y)}}));
+    ASSERT_TRUE(WaitUntil([&] { return clock.Visible(); }));
+    const Box shown = clock.Bounds();
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_GE(shown.left, 0) << shown;
+    EXPECT_GE(shown.top, 0) << shown;
+    EXPECT_LE(shown.left + shown.width, screenWidth) << shown;
+    EXPECT_LE(shown.top + shown.height, screenHeight) << shown;
+    ASSERT_TRUE(Exit(app, dlg));
+    EXPECT_EQ(profile::Read(L"StartXClock"), Dword(c.x));
+    EXPECT_EQ(profile::Read(L"StartYClock"), Dword(c.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClockOffTheScreens, testing::ValuesIn(kLostPlaces), CaseName());
+
+// Dragged from where it was shown for a lost place, the clock has a new place.
+TEST_F(ClockCase, DraggedFromALostPlaceStoresTheNewOne) {
+    ASSERT_TRUE(Start({{L"DisplayClock", Dword(1)}, {L"StartXClock", Dword(6000)}, {L"StartYClock", Dword(300)}}));
+    ASSERT_TRUE(WaitUntil([&] { return clock.Visible(); }));
+    const Box shown = clock.Bounds();
+    ASSERT_TRUE(Drag(POINT{shown.left + kOnColon.x, shown.top + kOnColon.y}, POINT{-300, 100}));
+    const Box moved = WaitForValue([&] { return clock.Bounds(); },
+                                   [&](const Box& b) { return b.left == shown.left - 300 && b.top == shown.top + 100; });
+    ASSERT_EQ(moved.left, shown.left - 300);
+    ASSERT_TRUE(Exit(app, dlg));
+    EXPECT_EQ(profile::Read(L"StartXClock"), Dword(static_cast<DWORD>(shown.left - 300)));
+    EXPECT_EQ(profile::Read(L"StartYClock"), Dword(static_cast<DWORD>(shown.top + 100)));
+}
+
 struct ExitCase {
     std::string name;
     profile::Entries seed;
