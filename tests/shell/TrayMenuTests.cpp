@@ -1,4 +1,6 @@
 // The tray icon's menu: its commands in the program's language, the default in bold, and what picking them does.
+#include <algorithm>
+
 #include "Input.h"
 #include "PopupMenu.h"
 #include "ShellCase.h"
@@ -116,6 +118,101 @@ TEST_P(TrayMenu, ExitEndsTheProgramAndTakesItsIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TrayMenu, testing::ValuesIn(kMenus), e2e::CaseName());
+
+// A program of its own with one window, for the windows that "Tray me" hides.
+class OtherProgram {
+public:
+    ~OtherProgram() {
+        if (process_) {
+            TerminateProcess(process_, 0);
+            WaitForSingleObject(process_, 5000);
+            CloseHandle(process_);
+        }
+    }
+    testing::AssertionResult Start(const std::wstring& commandLine, const wchar_t* windowClass) {
+        std::wstring line = commandLine;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+            return testing::AssertionFailure() << "could not start " << Utf8(commandLine) << ", error " << GetLastError();
+        CloseHandle(info.hThread);
+        process_ = info.hProcess;
+        const DWORD pid = info.dwProcessId;
+        e2e::WaitUntil([&] {
+            window_ = nullptr;
+            for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
+                 w = FindWindowExW(nullptr, w, windowClass, nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == pid && IsWindowVisible(w)) window_ = w;
+            }
+            return window_ != nullptr;
+        }, e2e::kStartWait);
+        if (!window_) return testing::AssertionFailure() << Utf8(commandLine) << " showed no window";
+        return testing::AssertionSuccess();
+    }
+    HWND Window() const { return window_; }
+
+private:
+    HANDLE process_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+std::wstring BesideTheProgram(const wchar_t* file) {
+    const std::wstring program = e2e::App::ProgramPath();
+    return program.substr(0, program.find_last_of(L"\\/") + 1) + file;
+}
+
+// "Show hidden windows" shows the windows that "Tray me" hid in every program.
+TEST_F(ShellCase, ShowHiddenWindowsShowsWhatTrayMeHidInEveryProgram) {
+    profile::Entries seed = QueueOfThree(true);
+    for (const wchar_t* item : {L"DisplayVisible", L"DisplayMonitor", L"DisplayTrayMe"})
+        seed.emplace_back(item, Dword(1));
+    ASSERT_TRUE(LaunchParked(seed));
+    OtherProgram notepad;
+    ASSERT_TRUE(notepad.Start(L"notepad.exe", L"Notepad"));
+    OtherProgram host;
+    ASSERT_TRUE(host.Start(L"\"" + BesideTheProgram(L"menuvane_window_host.exe") + L"\" --window --title=Hidden",
+                           L"QuillonMenuvaneHostWindow"));
+    const UINT trayMe = RegisterWindowMessageA("OVIK_TRAY_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED4}");
+    for (HWND window : {notepad.Window(), host.Window()}) {
+        ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, trayMe, 0));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(window); })) << "\"Tray me\" hid nothing";
+    }
+
+    // The item is offered now: the menu is the built-in one with it enabled.
+    const std::vector<MenuLine> lines = {{cmd::kConfigure, L"&Configure Brindle"},
+                                         {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+                                         {0, nullptr},
+                                         {cmd::kShowHiddenWindows, L"Show hidden windows"},
+                                         {cmd::kOptions, L"&Options"},
+                                         {cmd::kExit, L"E&xit Brindle"}};
+    Pixels expected;
+    ASSERT_TRUE(PictureOfMenu(lines, cmd::kConfigure, expected));
+    // Three icons now: the program's is the one with the date as its tip.
+    const std::vector<ShownIcon> icons =
+        WaitForShownIcons([](const std::vector<ShownIcon>& shown) { return shown.size() == 3; });
+    ASSERT_EQ(icons.size(), 3u) << icons;
+    const auto own = std::find_if(icons.begin(), icons.end(), [](const ShownIcon& icon) {
+        return icon.tip != L"Hidden" && icon.tip.find(L"Notepad") == std::wstring::npos;
+    });
+    ASSERT_NE(own, icons.end()) << icons;
+    const Pixels before = CaptureWholeScreen();
+    ASSERT_TRUE(ClickAt(Centre(own->cell), Button::kRight, 1));
+    const e2e::Window menu = WaitForPopupMenu(app.Pid());
+    ASSERT_TRUE(menu) << "no menu after a right click on the icon";
+    const Pixels shown = PaintedPicture(menu, before);
+    EXPECT_EQ(Difference(shown, expected), "") << "the menu does not offer \"Show hidden windows\"";
+
+    // Down to the item, as the user's keys go: the first line, the next, then past the separator.
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN})
+        ASSERT_TRUE(TypeKey(key));
+    for (HWND window : {notepad.Window(), host.Window()}) {
+        EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(window) != FALSE; })) << "still hidden";
+        EXPECT_TRUE(e2e::WaitUntil([&] { return !IconKnown(window, 5); })) << "its icon stayed";
+    }
+}
 
 // Exit posted as the menu sends it, without the menu: the command alone ends the program.
 TEST_F(ShellCase, ExitCommandEndsTheProgramAndTakesItsIcon) {
