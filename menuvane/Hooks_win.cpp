@@ -227,11 +227,14 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam)
         if (message.message == WM_SYSCOMMAND) {
             OnSystemCommand(message.hwnd, LOWORD(message.wParam));
         } else if (message.message >= kFirstRegisteredMessage) {
-            // Both posted to every top-level window.
+            // Posted to every top-level window.
             if (message.message == g_exclusionMessage)
                 OnExclusionListChanged();
             else if (message.message == g_restoreMessage && IsWindowOfThisProcess(message.hwnd))
                 RestoreEveryHiddenWindow();
+            // A shell may post its news as well as send it.
+            else if (message.message == g_taskbarCreatedMessage && IsWindowOfThisProcess(message.hwnd))
+                AddIconsOfHiddenWindows();
         }
     }
     return CallNextHookEx(g_shared.hGetMessageHook, code, wParam, lParam);
