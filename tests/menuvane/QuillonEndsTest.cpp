@@ -2,6 +2,7 @@
 // show what it hid; ended while a program is busy, that program shows it once it takes messages
 // again; and a start of Quillon shows what an earlier run left hidden. A second copy takes the
 // hooks when the first lets them go.
+#include "Notepad.h"
 #include "QuillonCase.h"
 
 #include "menuvane/HiddenWindowRecord.h"
@@ -11,67 +12,6 @@ namespace {
 
 // Within this time of Quillon's end a hidden window is shown again.
 constexpr Millis kGivenBack{5000};
-
-// A real program of the platform, with a window of its own.
-class Notepad {
-public:
-    ~Notepad()
-    {
-        if (m_process) {
-            TerminateProcess(m_process, 0);
-            WaitForSingleObject(m_process, 5000);
-            CloseHandle(m_process);
-        }
-    }
-
-    testing::AssertionResult Start()
-    {
-        std::wstring commandLine = L"notepad.exe";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-            return testing::AssertionFailure() << "notepad did not start, error " << GetLastError();
-        CloseHandle(info.hThread);
-        m_process = info.hProcess;
-        m_pid = info.dwProcessId;
-        if (!PumpUntil([&] { return (m_window = FindWindowOf(m_pid)) != nullptr; }, kStart))
-            return testing::AssertionFailure() << "notepad showed no window";
-        return testing::AssertionSuccess();
-    }
-    HWND Window() const { return m_window; }
-
-private:
-    struct Search {
-        DWORD pid;
-        HWND found;
-    };
-
-    static BOOL CALLBACK Visit(HWND window, LPARAM param)
-    {
-        auto& search = *reinterpret_cast<Search*>(param);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (process == search.pid && IsWindowVisible(window) && std::wstring(name) == L"Notepad") {
-            search.found = window;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    static HWND FindWindowOf(DWORD pid)
-    {
-        Search search{pid, nullptr};
-        EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
-    HANDLE m_process = nullptr;
-    DWORD m_pid = 0;
-    HWND m_window = nullptr;
-};
 
 class QuillonEnds : public QuillonOwner {
 protected:
@@ -87,6 +27,21 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // Quillon with the items on, and a window of the host titled `title` hidden by "Tray me".
+    testing::AssertionResult StartWithAHiddenWindow(const wchar_t* title, HWND& window)
+    {
+        auto started = StartQuillon(1);
+        if (started) {
+            HostWindow spec;
+            spec.title = title;
+            started = StartHost({spec});
+        }
+        if (!started)
+            return started;
+        window = host.Window(0);
+        return HideWindow(window);
+    }
+
     testing::AssertionResult GivenBack(HWND window, Millis within = kGivenBack)
     {
         if (!PumpUntil([&] { return IsWindowVisible(window) != FALSE; }, within))
@@ -99,17 +54,14 @@ protected:
 
 TEST_F(QuillonEnds, KilledItLeavesEveryProgramToShowWhatItHid)
 {
-    ASSERT_TRUE(StartQuillon(1));
-    HostWindow spec;
-    spec.title = L"Hidden when Quillon is killed";
-    ASSERT_TRUE(StartHost({spec}));
+    HWND window = nullptr;
+    ASSERT_TRUE(StartWithAHiddenWindow(L"Hidden when Quillon is killed", window));
     Notepad notepad;
     ASSERT_TRUE(notepad.Start());
-    ASSERT_TRUE(HideWindow(host.Window(0)));
     ASSERT_TRUE(HideWindow(notepad.Window()));
 
     app.Kill();
-    EXPECT_TRUE(GivenBack(host.Window(0))) << "the host's window";
+    EXPECT_TRUE(GivenBack(window)) << "the host's window";
     EXPECT_TRUE(GivenBack(notepad.Window())) << "notepad's window";
 }
 
@@ -117,12 +69,8 @@ TEST_F(QuillonEnds, KilledItLeavesEveryProgramToShowWhatItHid)
 // unanswered, and the window comes back once the thread answers.
 TEST_F(QuillonEnds, AProgramBusyWhileItEndsShowsTheWindowOnceItAnswers)
 {
-    ASSERT_TRUE(StartQuillon(1));
-    HostWindow spec;
-    spec.title = L"Busy when Quillon ends";
-    ASSERT_TRUE(StartHost({spec}));
-    const HWND window = host.Window(0);
-    ASSERT_TRUE(HideWindow(window));
+    HWND window = nullptr;
+    ASSERT_TRUE(StartWithAHiddenWindow(L"Busy when Quillon ends", window));
 
     constexpr DWORD kBusyMs = 7000;
     ASSERT_TRUE(PostMessageW(window, RegisterWindowMessageW(host::kBusyMessageName), kBusyMs, 0));
@@ -174,12 +122,8 @@ TEST_F(QuillonEnds, AStartShowsWhatAnEarlierRunLeftHidden)
 // the next start.
 TEST_F(QuillonEnds, AWindowHiddenBeforeARestartIsShownByThen)
 {
-    ASSERT_TRUE(StartQuillon(1));
-    HostWindow spec;
-    spec.title = L"Hidden across a restart";
-    ASSERT_TRUE(StartHost({spec}));
-    const HWND window = host.Window(0);
-    ASSERT_TRUE(HideWindow(window));
+    HWND window = nullptr;
+    ASSERT_TRUE(StartWithAHiddenWindow(L"Hidden across a restart", window));
     app.Kill();
     ASSERT_TRUE(StartQuillon(1));
     EXPECT_TRUE(GivenBack(window, Millis(1000)));
@@ -189,12 +133,8 @@ TEST_F(QuillonEnds, AWindowHiddenBeforeARestartIsShownByThen)
 // answer the first copy's hooks.
 TEST_F(QuillonEnds, ASecondCopyLeavesTheFirstCopysHiddenWindowsHidden)
 {
-    ASSERT_TRUE(StartQuillon(1));
-    HostWindow spec;
-    spec.title = L"Hidden under the first copy";
-    ASSERT_TRUE(StartHost({spec}));
-    const HWND window = host.Window(0);
-    ASSERT_TRUE(HideWindow(window));
+    HWND window = nullptr;
+    ASSERT_TRUE(StartWithAHiddenWindow(L"Hidden under the first copy", window));
     e2e::App second;
     ASSERT_TRUE(second.Start(L"-noexit"));
     ASSERT_TRUE(second.WaitForMainDialog());

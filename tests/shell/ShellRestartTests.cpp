@@ -6,6 +6,7 @@
 // case does what a new shell does on Windows, end to end on the desktop with a taskbar: every
 // icon is dropped, and "TaskbarCreated" is sent to every top-level window as explorer sends it.
 #include "Input.h"
+#include "OtherProgram.h"
 #include "ShellCase.h"
 
 #include <algorithm>
@@ -13,34 +14,12 @@
 namespace shell {
 namespace {
 
-using e2e::Dword;
-
 TEST_F(ShellCase, IconsOfHiddenWindowsComeBackWhenTheShellStartsAgain) {
-    profile::Entries seed = QueueOfThree(true);
-    for (const wchar_t* item : {L"DisplayVisible", L"DisplayMonitor", L"DisplayTrayMe"})
-        seed.emplace_back(item, Dword(1));
-    ASSERT_TRUE(LaunchParked(seed));
-    const std::wstring program = e2e::App::ProgramPath();
-    std::wstring line = L"\"" + program.substr(0, program.find_last_of(L"\\/") + 1) +
-                        L"menuvane_window_host.exe\" --window --title=Hidden";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION host{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &host));
-    CloseHandle(host.hThread);
-    struct EndHost {
-        HANDLE process;
-        ~EndHost() {
-            TerminateProcess(process, 0);
-            CloseHandle(process);
-        }
-    } endHost{host.hProcess};
-    HWND window = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil(
-        [&] { return (window = FindWindowW(L"QuillonMenuvaneHostWindow", L"Hidden")) != nullptr; }, e2e::kStartWait));
-    const UINT trayMe = RegisterWindowMessageA("OVIK_TRAY_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED4}");
-    ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, trayMe, 0));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(window) && IconKnown(window, 5); }));
+    ASSERT_TRUE(LaunchParked(WithTheItems(QueueOfThree(true))));
+    OtherProgram host;
+    ASSERT_TRUE(host.StartWindowHost(L"Hidden"));
+    const HWND window = host.Window();
+    ASSERT_TRUE(HideByTrayMe(window));
 
     // The shell that starts again knows no icon.
     ASSERT_TRUE(RemoveIcon(window, 5));

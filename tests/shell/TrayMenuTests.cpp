@@ -3,6 +3,7 @@
 
 #include "Input.h"
 #include "PopupMenu.h"
+#include "OtherProgram.h"
 #include "ShellCase.h"
 
 namespace shell {
@@ -119,67 +120,15 @@ TEST_P(TrayMenu, ExitEndsTheProgramAndTakesItsIcon) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TrayMenu, testing::ValuesIn(kMenus), e2e::CaseName());
 
-// A program of its own with one window, for the windows that "Tray me" hides.
-class OtherProgram {
-public:
-    ~OtherProgram() {
-        if (process_) {
-            TerminateProcess(process_, 0);
-            WaitForSingleObject(process_, 5000);
-            CloseHandle(process_);
-        }
-    }
-    testing::AssertionResult Start(const std::wstring& commandLine, const wchar_t* windowClass) {
-        std::wstring line = commandLine;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-            return testing::AssertionFailure() << "could not start " << Utf8(commandLine) << ", error " << GetLastError();
-        CloseHandle(info.hThread);
-        process_ = info.hProcess;
-        const DWORD pid = info.dwProcessId;
-        e2e::WaitUntil([&] {
-            window_ = nullptr;
-            for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, nullptr); w;
-                 w = FindWindowExW(nullptr, w, windowClass, nullptr)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w)) window_ = w;
-            }
-            return window_ != nullptr;
-        }, e2e::kStartWait);
-        if (!window_) return testing::AssertionFailure() << Utf8(commandLine) << " showed no window";
-        return testing::AssertionSuccess();
-    }
-    HWND Window() const { return window_; }
-
-private:
-    HANDLE process_ = nullptr;
-    HWND window_ = nullptr;
-};
-
-std::wstring BesideTheProgram(const wchar_t* file) {
-    const std::wstring program = e2e::App::ProgramPath();
-    return program.substr(0, program.find_last_of(L"\\/") + 1) + file;
-}
-
 // "Show hidden windows" shows the windows that "Tray me" hid in every program.
 TEST_F(ShellCase, ShowHiddenWindowsShowsWhatTrayMeHidInEveryProgram) {
-    profile::Entries seed = QueueOfThree(true);
-    for (const wchar_t* item : {L"DisplayVisible", L"DisplayMonitor", L"DisplayTrayMe"})
-        seed.emplace_back(item, Dword(1));
-    ASSERT_TRUE(LaunchParked(seed));
+    ASSERT_TRUE(LaunchParked(WithTheItems(QueueOfThree(true))));
     OtherProgram notepad;
     ASSERT_TRUE(notepad.Start(L"notepad.exe", L"Notepad"));
     OtherProgram host;
-    ASSERT_TRUE(host.Start(L"\"" + BesideTheProgram(L"menuvane_window_host.exe") + L"\" --window --title=Hidden",
-                           L"QuillonMenuvaneHostWindow"));
-    const UINT trayMe = RegisterWindowMessageA("OVIK_TRAY_MSG-{46A93B29-BA47-48f6-BA80-7F12AF45CED4}");
-    for (HWND window : {notepad.Window(), host.Window()}) {
-        ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, trayMe, 0));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !IsWindowVisible(window); })) << "\"Tray me\" hid nothing";
-    }
+    ASSERT_TRUE(host.StartWindowHost(L"Hidden"));
+    for (HWND window : {notepad.Window(), host.Window()})
+        ASSERT_TRUE(HideByTrayMe(window));
 
     // The item is offered now: the menu is the built-in one with it enabled.
     const std::vector<MenuLine> lines = {{cmd::kConfigure, L"&Configure Brindle"},
