@@ -27,6 +27,8 @@ const std::wstring kConnectionFailed = L"Connection to the distant waiter failed
 const std::wstring kNoRemoteVersion = L"Distant number of version not found";
 const std::wstring kNoUpdate = L"No update available";
 const std::wstring kNotInstalled = L"The update could not be installed";
+const std::wstring kByPackageManager =
+    L"A newer version of Quillon is available. This copy is kept up to date by its package manager: install it with\n";
 
 // Everything prepare.sh made, beside the build's bin folder.
 std::wstring DataFolder() { return DriverFolder() + L"\\..\\updater-e2e"; }
@@ -224,6 +226,9 @@ protected:
         testsupport::RemoveTree(m_case + L"\\");
         CreateDirectoryW((DataFolder() + L"\\run").c_str(), nullptr);
         ASSERT_TRUE(CreateDirectoryW(m_case.c_str(), nullptr)) << Utf8(m_case);
+        // The program's folder may lie deeper, shaped as a package manager's.
+        for (size_t at = m_programFolder.find(L'\\'); at != std::wstring::npos; at = m_programFolder.find(L'\\', at + 1))
+            ASSERT_TRUE(CreateDirectoryW((m_case + L"\\" + m_programFolder.substr(0, at)).c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(Program().c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(Temp().c_str(), nullptr));
         // The program's temporary folder is the scratch one: GetTempPath reads TMP first.
@@ -239,7 +244,7 @@ protected:
         EXPECT_TRUE(profile::Clear());
     }
 
-    std::wstring Program() const { return m_case + L"\\prog"; }
+    std::wstring Program() const { return m_case + L"\\" + m_programFolder; }
     std::wstring Temp() const { return m_case + L"\\tmp"; }
     std::wstring ProgramFile() const { return Program() + L"\\Quillon.exe"; }
 
@@ -404,6 +409,8 @@ protected:
     StartedProgram restarted;
     std::string m_port;
     std::wstring m_case;
+    // The program's folder below the case's.
+    std::wstring m_programFolder = L"prog";
 };
 
 enum class Reply { None, Yes, No };
@@ -481,6 +488,50 @@ const ResultCase kResults[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Codes, UpdateResult, testing::ValuesIn(kResults),
                          [](const testing::TestParamInfo<ResultCase>& row) { return row.param.name; });
+
+// A copy in a folder that Scoop or winget made is the package manager's: a newer version is only
+// told, with the manager's command, and nothing is asked, downloaded or replaced.
+struct OwnedCase {
+    std::string name;
+    std::wstring folder;   // the program's folder below the case's
+    std::wstring command;  // what the message names
+};
+void PrintTo(const OwnedCase& row, std::ostream* out) { *out << row.name; }
+
+class PackageManagerCopy : public UpdateCase, public testing::WithParamInterface<OwnedCase> {
+protected:
+    PackageManagerCopy() { m_programFolder = GetParam().folder; }
+};
+
+TEST_P(PackageManagerCopy, IsToldOfTheNewerVersionWithTheCommandAndInstallsNothing)
+{
+    const OwnedCase& c = GetParam();
+    ASSERT_TRUE(Install("installed"));
+    // The site has a newer, genuine version: an ordinary copy would ask and install it.
+    ASSERT_TRUE(Start("update"));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kByPackageManager + c.command));
+    ASSERT_TRUE(box) << "no message";
+    ASSERT_TRUE(box.Press(IDOK));
+    ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
+    ASSERT_TRUE(WaitStartupOver());
+    EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
+    EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
+    ExpectNothingReplaced("installed");
+    // Not even the package was fetched: no work folder was ever made.
+    ExpectTemporaryFolderEmpty();
+}
+
+const OwnedCase kOwnedCopies[] = {
+    {"ScoopVersionFolder", L"scoop\\apps\\quillon\\1.0.13", L"scoop update quillon"},
+    {"ScoopCurrentFolder", L"scoop\\apps\\quillon\\current", L"scoop update quillon"},
+    {"WingetPortableFolder",
+     L"WinGet\\Packages\\Quillon.Quillon_Microsoft.Winget.Source_8wekyb3d8bbwe\\Quillon-1.0.13",
+     L"winget upgrade --id Quillon.Quillon"},
+};
+INSTANTIATE_TEST_SUITE_P(Owned, PackageManagerCopy, testing::ValuesIn(kOwnedCopies),
+                         [](const testing::TestParamInfo<OwnedCase>& row) { return row.param.name; });
 
 TEST_F(UpdateCase, InstallsLanguageFileThenProgramRestartsAndASecondUpdateReplacesTheBackups)
 {
