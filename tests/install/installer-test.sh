@@ -55,26 +55,19 @@ fi
 config_key='HKCU\Software\Quillon_V1.0\Quillon\Configuration'
 user_run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 machine_run_key="$machine_software"'\Microsoft\Windows\CurrentVersion\Run'
-# Whether a process of this session's prefix runs the 64-bit host (read from /proc: Wine's own
-# process list has no tool that prints it).
-host_runs() {
+# Whether a process of this session's prefix runs the program file of that name (read from
+# /proc: Wine's own process list has no tool that prints it).
+prefix_runs() { # pattern of the command line
     local p
     for p in /proc/[0-9]*; do
         grep -qzx "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null &&
-            tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -qi 'Menuvane64Host\.exe' && return 0
+            tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -qi "$1" && return 0
     done
     return 1
 }
+host_runs() { prefix_runs 'Menuvane64Host\.exe'; }
 host_ended() { ! host_runs; }
-# Whether a Quillon.exe of this session's prefix runs.
-program_runs() {
-    local p
-    for p in /proc/[0-9]*; do
-        grep -qzx "WINEPREFIX=$WINEPREFIX" "$p/environ" 2>/dev/null &&
-            tr '\0' ' ' <"$p/cmdline" 2>/dev/null | grep -qi 'Quillon\.exe' && return 0
-    done
-    return 1
-}
+program_runs() { prefix_runs 'Quillon\.exe'; }
 # True when the command stays false for the whole time.
 stays_false() { # seconds command...
     local deadline=$((SECONDS + $1)); shift

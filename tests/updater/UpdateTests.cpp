@@ -397,6 +397,32 @@ protected:
         return dlg && SendMessageTimeoutW(dlg.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
     }
 
+    // The run ends with `message` (none when empty), which is dismissed, and the running
+    // program goes on with nothing replaced and nothing left in the temporary folder.
+    void ExpectEndedWithoutInstalling(const std::wstring& message, const std::string& installed)
+    {
+        MessageBoxWindow box;
+        EXPECT_EQ(Utf8(Outcome(box)), Utf8(message));
+        if (!message.empty()) {
+            ASSERT_TRUE(box) << "no message";
+        }
+        if (box) {
+            ASSERT_TRUE(box.Press(IDOK));
+            // The run ends on its own thread, after the start-up: the box's going is the end.
+            ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
+        }
+        ASSERT_TRUE(WaitStartupOver());
+        // No question was asked where none was due, nor a second box afterwards.
+        EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
+        // The running program goes on.
+        EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
+        EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
+        ExpectNothingReplaced(installed);
+
+        // The run's work folder is gone with everything in it, the package included.
+        ExpectTemporaryFolderEmpty();
+    }
+
     void ExpectNothingReplaced(const std::string& installed)
     {
         EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant(installed))) << "the program file changed";
@@ -438,24 +464,7 @@ TEST_P(UpdateResult, EndsWithItsMessageAndReplacesNothing)
         ASSERT_TRUE(Answer(IDNO));
     }
 
-    MessageBoxWindow box;
-    const std::wstring message = Outcome(box);
-    EXPECT_EQ(Utf8(message), Utf8(c.message));
-    if (box) {
-        ASSERT_TRUE(box.Press(IDOK));
-        // The run ends on its own thread, after the start-up: the box's going is the end.
-        ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
-    }
-    ASSERT_TRUE(WaitStartupOver());
-    // No question was asked where none was due, nor a second box afterwards.
-    EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
-    // The running program goes on.
-    EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
-    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
-    ExpectNothingReplaced(c.installed);
-
-    // The run's work folder is gone with everything in it, the package included.
-    ExpectTemporaryFolderEmpty();
+    ExpectEndedWithoutInstalling(c.message, c.installed);
 }
 
 const ResultCase kResults[] = {
@@ -509,18 +518,8 @@ TEST_P(PackageManagerCopy, IsToldOfTheNewerVersionWithTheCommandAndInstallsNothi
     ASSERT_TRUE(Install("installed"));
     // The site has a newer, genuine version: an ordinary copy would ask and install it.
     ASSERT_TRUE(Start("update"));
-    MessageBoxWindow box;
-    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kByPackageManager + c.command));
-    ASSERT_TRUE(box) << "no message";
-    ASSERT_TRUE(box.Press(IDOK));
-    ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
-    ASSERT_TRUE(WaitStartupOver());
-    EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
-    EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
-    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
-    ExpectNothingReplaced("installed");
-    // Not even the package was fetched: no work folder was ever made.
-    ExpectTemporaryFolderEmpty();
+    // No question: the first box is the message, and no work folder is ever made.
+    ExpectEndedWithoutInstalling(kByPackageManager + c.command, "installed");
 }
 
 const OwnedCase kOwnedCopies[] = {
