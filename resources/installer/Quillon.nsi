@@ -81,12 +81,12 @@ UninstPage instfiles
 
 ; Starts this installer or uninstaller again with administrator rights, with the same silence
 ; and the given switches, waits for it and ends; a second round that still lacks them gives up.
-!macro RunElevated PREFIX SWITCHES
+!macro RunElevated SWITCHES REFUSAL
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/Elevated" $R1
   ${IfNot} ${Errors}
-    MessageBox MB_OK|MB_ICONSTOP "Installing ${PRODUCT} for all users needs administrator rights." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "${REFUSAL}" /SD IDOK
     SetErrorLevel 740
     Quit
   ${EndIf}
@@ -97,6 +97,8 @@ UninstPage instfiles
   ExecShellWait "runas" "$EXEPATH" "$R3/Elevated ${SWITCHES}"
   Quit
 !macroend
+
+!define INSTALL_REFUSAL "Installing ${PRODUCT} for all users needs administrator rights."
 
 Function .onInit
   ${GetParameters} $R0
@@ -129,9 +131,9 @@ Function .onInit
     Pop $R2
     ${If} $R2 != "Admin"
       ${If} $INSTDIR != ""
-        !insertmacro RunElevated install_ "/AllUsers /D=$INSTDIR"
+        !insertmacro RunElevated "/AllUsers /D=$INSTDIR" "${INSTALL_REFUSAL}"
       ${Else}
-        !insertmacro RunElevated install_ "/AllUsers"
+        !insertmacro RunElevated "/AllUsers" "${INSTALL_REFUSAL}"
       ${EndIf}
     ${EndIf}
     SetShellVarContext all
@@ -162,7 +164,7 @@ Function un.onInit
     UserInfo::GetAccountType
     Pop $R2
     ${If} $R2 != "Admin"
-      !insertmacro RunElevated uninstall_ "_?=$INSTDIR"
+      !insertmacro RunElevated "_?=$INSTDIR" "Uninstalling ${PRODUCT} for all users needs administrator rights."
     ${EndIf}
     SetShellVarContext all
   ${EndIf}
