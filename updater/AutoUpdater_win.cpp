@@ -11,8 +11,8 @@
 #include "platform/ProgramFile.h"
 #include "platform/TextConvert.h"
 #include "platform/Trace.h"
-#include "updater/PackageOwner.h"
 #include "updater/PathParts.h"
+#include "updater/RunningProgramOwner.h"
 #include "updater/UpdateServer.h"
 #include "updater/UpdateVersion.h"
 #include "updater/VersionResource.h"
@@ -142,7 +142,7 @@ StageEnd CAutoUpdater::CheckStage(const std::wstring& baseUrl)
     if (updater::CompareVersionTexts(remoteVersion, localVersion) != 1)
         return Ended(UpdateResult::NotWanted);
     // Scoop or winget would not know of files replaced behind its back: its copy is only told.
-    if (const auto owner = updater::PackageManagerOwner(platform::ToU16(m_programPath))) {
+    if (const auto owner = updater::RunningProgramOwner(m_programPath)) {
         m_ownerCommand = platform::ToWide(owner->command);
         return Ended(UpdateResult::OwnedByPackageManager);
     }

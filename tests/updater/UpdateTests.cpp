@@ -267,9 +267,9 @@ protected:
     }
 
     // A returning user with the update check on, the server setting at `site`; the program
-    // starts without a switch, as at log-on. With `menuItemsOn` one of Menuvane's items is on, so
-    // the program takes the hooks.
-    testing::AssertionResult Start(const std::string& site, bool menuItemsOn = false)
+    // starts without a switch, as at log-on, from its file or `through` a link to it. With
+    // `menuItemsOn` one of Menuvane's items is on, so the program takes the hooks.
+    testing::AssertionResult Start(const std::string& site, bool menuItemsOn = false, const std::wstring& through = L"")
     {
         profile::Entries entries = {{L"RunAtStartup", profile::Value::Dword(1)},
                                     {L"Update", profile::Value::Dword(1)},
@@ -279,7 +279,7 @@ protected:
         auto seeded = profile::Seed(entries);
         if (!seeded)
             return seeded;
-        return app.Start(L"", ProgramFile());
+        return app.Start(L"", through.empty() ? ProgramFile() : through);
     }
 
     // The folder tree is filled right after the update check: once it has items, the start-up,
@@ -504,6 +504,7 @@ struct OwnedCase {
     std::string name;
     std::wstring folder;   // the program's folder below the case's
     std::wstring command;  // what the message names
+    std::wstring link;     // empty, or the link the program is started through, below the data folder
 };
 void PrintTo(const OwnedCase& row, std::ostream* out) { *out << row.name; }
 
@@ -517,17 +518,21 @@ TEST_P(PackageManagerCopy, IsToldOfTheNewerVersionWithTheCommandAndInstallsNothi
     const OwnedCase& c = GetParam();
     ASSERT_TRUE(Install("installed"));
     // The site has a newer, genuine version: an ordinary copy would ask and install it.
-    ASSERT_TRUE(Start("update"));
+    ASSERT_TRUE(Start("update", false, c.link.empty() ? L"" : DataFolder() + L"\\" + c.link));
     // No question: the first box is the message, and no work folder is ever made.
     ExpectEndedWithoutInstalling(kByPackageManager + c.command, "installed");
 }
 
 const OwnedCase kOwnedCopies[] = {
-    {"ScoopVersionFolder", L"scoop\\apps\\quillon\\1.0.13", L"scoop update quillon"},
-    {"ScoopCurrentFolder", L"scoop\\apps\\quillon\\current", L"scoop update quillon"},
+    {"ScoopVersionFolder", L"scoop\\apps\\quillon\\1.0.13", L"scoop update quillon", L""},
+    {"ScoopCurrentFolder", L"scoop\\apps\\quillon\\current", L"scoop update quillon", L""},
     {"WingetPortableFolder",
      L"WinGet\\Packages\\Quillon.Quillon_Microsoft.Winget.Source_8wekyb3d8bbwe\\Quillon-1.0.13",
-     L"winget upgrade --id Quillon.Quillon"},
+     L"winget upgrade --id Quillon.Quillon", L""},
+    // The link that winget puts on the PATH (prepare.sh makes it): judged by the file it leads to.
+    {"WingetPortableThroughItsLink",
+     L"WinGet\\Packages\\Quillon.Quillon_Microsoft.Winget.Source_8wekyb3d8bbwe\\Quillon-1.0.13",
+     L"winget upgrade --id Quillon.Quillon", L"links\\WinGet\\Links\\quillon.exe"},
 };
 INSTANTIATE_TEST_SUITE_P(Owned, PackageManagerCopy, testing::ValuesIn(kOwnedCopies),
                          [](const testing::TestParamInfo<OwnedCase>& row) { return row.param.name; });
