@@ -16,16 +16,19 @@ namespace {
 
 constexpr wchar_t kQuestionCaption[] = L"Quillon";
 
-// The translated question with the program's name for its one "%s"; the text may come from a
-// language file, so it is never used as a format.
-std::wstring UpdateQuestion(const std::wstring& programName)
+// A translated text with `value` for its one "%s"; the text may come from a language file, so it
+// is never used as a format.
+std::wstring FilledText(UINT textId, const std::wstring& value)
 {
-    std::wstring text = g_translator.LoadText(IDS_UPDATE_AVAILABLE);
+    std::wstring text = g_translator.LoadText(textId);
     const size_t at = text.find(L"%s");
     if (at != std::wstring::npos)
-        text.replace(at, 2, programName);
+        text.replace(at, 2, value);
     return text;
 }
+
+// The question, with the program's name.
+std::wstring UpdateQuestion(const std::wstring& programName) { return FilledText(IDS_UPDATE_AVAILABLE, programName); }
 
 bool UserWantsTheUpdate()
 {
@@ -47,6 +50,7 @@ std::optional<UINT> ResultText(UpdateResult result)
     case UpdateResult::NotWanted: return std::nullopt;
     case UpdateResult::NoneAvailable: return IDS_NO_UPDATE;
     case UpdateResult::NotInstalled: return IDS_UPDATE_NOT_INSTALLED;
+    case UpdateResult::OwnedByPackageManager: return IDS_UPDATE_BY_PACKAGE_MANAGER;
     }
     return std::nullopt;
 }
@@ -84,6 +88,9 @@ void CBrindleDlg::OnUpdateStage(WPARAM stage, LPARAM stageEnd)
     const std::optional<UINT> textId = ResultText(report.result);
     if (!textId)
         return;
-    const std::wstring text = g_translator.LoadText(*textId);
+    // A package manager's copy is told the command that updates it.
+    const std::wstring text = report.result == UpdateResult::OwnedByPackageManager
+                                  ? FilledText(*textId, run->PackageOwnerCommand())
+                                  : g_translator.LoadText(*textId);
     MessageBoxW(m_hWnd, text.c_str(), platform::AppTitle().c_str(), MB_OK | MB_ICONINFORMATION);
 }

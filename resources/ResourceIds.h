@@ -61,6 +61,7 @@
 #define IDS_UPDATE_NOT_INSTALLED 191
 #define IDS_ENTER_GRID_CELLS 195
 #define IDS_PATH_TOO_LONG 196
+#define IDS_UPDATE_BY_PACKAGE_MANAGER 205
 #define IDS_EXCLUDED_INVALID 241
 
 /* Controls of the main dialog */

@@ -22,7 +22,7 @@ packages=(
     libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
     libxinerama1 libxrandr2 libxcursor1 libxi6 libxcomposite1 libxrender1 libxfixes3 libxxf86vm1
     xvfb xserver-xephyr xauth x11-utils imagemagick xcompmgr
-    osslsigncode openssl nsis python3 dpkg-dev zip unzip fonts-dejavu-core
+    osslsigncode openssl nsis python3 python3-yaml dpkg-dev zip unzip fonts-dejavu-core
     nasm libvips-tools
 )
 

@@ -31,6 +31,9 @@ enum class UpdateResult {
     // The package was genuine but its files could not be moved into place; everything replaced
     // was put back.
     NotInstalled,
+    // A newer version is there, but a package manager owns this copy: nothing was downloaded,
+    // and the dialog names the manager's command (PackageOwnerCommand).
+    OwnedByPackageManager,
 };
 
 // The stages whose end the worker posts, as the message's wParam.
@@ -82,6 +85,8 @@ public:
     UpdateResult InstallStage();
     // The work folder of the run; empty before the download and after it was removed.
     const std::wstring& WorkFolder() const { return m_workFolder.Path(); }
+    // The command that updates a copy a package manager owns; empty for any other run.
+    const std::wstring& PackageOwnerCommand() const { return m_ownerCommand; }
 
 private:
     void RunOnWorker(UpdateStage stage, std::function<StageEnd()> work);
@@ -95,6 +100,8 @@ private:
     UINT m_message = 0;
     updater::HookControl m_hooks;
     std::wstring m_programPath;
+    // Written by the check on the worker, read by the dialog after the stage's message.
+    std::wstring m_ownerCommand;
     updater::HttpResponse m_package;
     updater::CWorkFolder m_workFolder;
     // Declared after the folder: destroyed first, so that the held files close before the

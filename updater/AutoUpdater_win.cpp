@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/ProgramFile.h"
+#include "platform/TextConvert.h"
 #include "platform/Trace.h"
 #include "updater/PathParts.h"
+#include "updater/RunningProgramOwner.h"
 #include "updater/UpdateServer.h"
 #include "updater/UpdateVersion.h"
 #include "updater/VersionResource.h"
@@ -139,6 +141,11 @@ StageEnd CAutoUpdater::CheckStage(const std::wstring& baseUrl)
     const std::wstring remoteVersion = FromAnsi(updater::VersionBytes(buffer.data(), buffer.size()));
     if (updater::CompareVersionTexts(remoteVersion, localVersion) != 1)
         return Ended(UpdateResult::NotWanted);
+    // Scoop or winget would not know of files replaced behind its back: its copy is only told.
+    if (const auto owner = updater::RunningProgramOwner(m_programPath)) {
+        m_ownerCommand = platform::ToWide(owner->command);
+        return Ended(UpdateResult::OwnedByPackageManager);
+    }
 
     std::wstring packageUrl = baseUrl + updater::kPackageFileName;
     m_package = m_http.Open(packageUrl);

@@ -27,6 +27,8 @@ const std::wstring kConnectionFailed = L"Connection to the distant waiter failed
 const std::wstring kNoRemoteVersion = L"Distant number of version not found";
 const std::wstring kNoUpdate = L"No update available";
 const std::wstring kNotInstalled = L"The update could not be installed";
+const std::wstring kByPackageManager =
+    L"A newer version of Quillon is available. This copy is kept up to date by its package manager: install it with\n";
 
 // Everything prepare.sh made, beside the build's bin folder.
 std::wstring DataFolder() { return DriverFolder() + L"\\..\\updater-e2e"; }
@@ -224,6 +226,9 @@ protected:
         testsupport::RemoveTree(m_case + L"\\");
         CreateDirectoryW((DataFolder() + L"\\run").c_str(), nullptr);
         ASSERT_TRUE(CreateDirectoryW(m_case.c_str(), nullptr)) << Utf8(m_case);
+        // The program's folder may lie deeper, shaped as a package manager's.
+        for (size_t at = m_programFolder.find(L'\\'); at != std::wstring::npos; at = m_programFolder.find(L'\\', at + 1))
+            ASSERT_TRUE(CreateDirectoryW((m_case + L"\\" + m_programFolder.substr(0, at)).c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(Program().c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryW(Temp().c_str(), nullptr));
         // The program's temporary folder is the scratch one: GetTempPath reads TMP first.
@@ -239,7 +244,7 @@ protected:
         EXPECT_TRUE(profile::Clear());
     }
 
-    std::wstring Program() const { return m_case + L"\\prog"; }
+    std::wstring Program() const { return m_case + L"\\" + m_programFolder; }
     std::wstring Temp() const { return m_case + L"\\tmp"; }
     std::wstring ProgramFile() const { return Program() + L"\\Quillon.exe"; }
 
@@ -262,9 +267,9 @@ protected:
     }
 
     // A returning user with the update check on, the server setting at `site`; the program
-    // starts without a switch, as at log-on. With `menuItemsOn` one of Menuvane's items is on, so
-    // the program takes the hooks.
-    testing::AssertionResult Start(const std::string& site, bool menuItemsOn = false)
+    // starts without a switch, as at log-on, from its file or `through` a link to it. With
+    // `menuItemsOn` one of Menuvane's items is on, so the program takes the hooks.
+    testing::AssertionResult Start(const std::string& site, bool menuItemsOn = false, const std::wstring& through = L"")
     {
         profile::Entries entries = {{L"RunAtStartup", profile::Value::Dword(1)},
                                     {L"Update", profile::Value::Dword(1)},
@@ -274,7 +279,7 @@ protected:
         auto seeded = profile::Seed(entries);
         if (!seeded)
             return seeded;
-        return app.Start(L"", ProgramFile());
+        return app.Start(L"", through.empty() ? ProgramFile() : through);
     }
 
     // The folder tree is filled right after the update check: once it has items, the start-up,
@@ -392,6 +397,32 @@ protected:
         return dlg && SendMessageTimeoutW(dlg.Handle(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored) != 0;
     }
 
+    // The run ends with `message` (none when empty), which is dismissed, and the running
+    // program goes on with nothing replaced and nothing left in the temporary folder.
+    void ExpectEndedWithoutInstalling(const std::wstring& message, const std::string& installed)
+    {
+        MessageBoxWindow box;
+        EXPECT_EQ(Utf8(Outcome(box)), Utf8(message));
+        if (!message.empty()) {
+            ASSERT_TRUE(box) << "no message";
+        }
+        if (box) {
+            ASSERT_TRUE(box.Press(IDOK));
+            // The run ends on its own thread, after the start-up: the box's going is the end.
+            ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
+        }
+        ASSERT_TRUE(WaitStartupOver());
+        // No question was asked where none was due, nor a second box afterwards.
+        EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
+        // The running program goes on.
+        EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
+        EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
+        ExpectNothingReplaced(installed);
+
+        // The run's work folder is gone with everything in it, the package included.
+        ExpectTemporaryFolderEmpty();
+    }
+
     void ExpectNothingReplaced(const std::string& installed)
     {
         EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant(installed))) << "the program file changed";
@@ -404,6 +435,8 @@ protected:
     StartedProgram restarted;
     std::string m_port;
     std::wstring m_case;
+    // The program's folder below the case's.
+    std::wstring m_programFolder = L"prog";
 };
 
 enum class Reply { None, Yes, No };
@@ -431,24 +464,7 @@ TEST_P(UpdateResult, EndsWithItsMessageAndReplacesNothing)
         ASSERT_TRUE(Answer(IDNO));
     }
 
-    MessageBoxWindow box;
-    const std::wstring message = Outcome(box);
-    EXPECT_EQ(Utf8(message), Utf8(c.message));
-    if (box) {
-        ASSERT_TRUE(box.Press(IDOK));
-        // The run ends on its own thread, after the start-up: the box's going is the end.
-        ASSERT_TRUE(WaitUntil([&] { return !box.Exists(); })) << "the message stayed";
-    }
-    ASSERT_TRUE(WaitStartupOver());
-    // No question was asked where none was due, nor a second box afterwards.
-    EXPECT_FALSE(app.FindMessageBox()) << Utf8(app.FindMessageBox().Message());
-    // The running program goes on.
-    EXPECT_TRUE(HoldsFor([&] { return app.Running(); })) << "the program ended";
-    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a second program was started";
-    ExpectNothingReplaced(c.installed);
-
-    // The run's work folder is gone with everything in it, the package included.
-    ExpectTemporaryFolderEmpty();
+    ExpectEndedWithoutInstalling(c.message, c.installed);
 }
 
 const ResultCase kResults[] = {
@@ -481,6 +497,45 @@ const ResultCase kResults[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Codes, UpdateResult, testing::ValuesIn(kResults),
                          [](const testing::TestParamInfo<ResultCase>& row) { return row.param.name; });
+
+// A copy in a folder that Scoop or winget made is the package manager's: a newer version is only
+// told, with the manager's command, and nothing is asked, downloaded or replaced.
+struct OwnedCase {
+    std::string name;
+    std::wstring folder;   // the program's folder below the case's
+    std::wstring command;  // what the message names
+    std::wstring link;     // empty, or the link the program is started through, below the data folder
+};
+void PrintTo(const OwnedCase& row, std::ostream* out) { *out << row.name; }
+
+class PackageManagerCopy : public UpdateCase, public testing::WithParamInterface<OwnedCase> {
+protected:
+    PackageManagerCopy() { m_programFolder = GetParam().folder; }
+};
+
+TEST_P(PackageManagerCopy, IsToldOfTheNewerVersionWithTheCommandAndInstallsNothing)
+{
+    const OwnedCase& c = GetParam();
+    ASSERT_TRUE(Install("installed"));
+    // The site has a newer, genuine version: an ordinary copy would ask and install it.
+    ASSERT_TRUE(Start("update", false, c.link.empty() ? L"" : DataFolder() + L"\\" + c.link));
+    // No question: the first box is the message, and no work folder is ever made.
+    ExpectEndedWithoutInstalling(kByPackageManager + c.command, "installed");
+}
+
+const OwnedCase kOwnedCopies[] = {
+    {"ScoopVersionFolder", L"scoop\\apps\\quillon\\1.0.13", L"scoop update quillon", L""},
+    {"ScoopCurrentFolder", L"scoop\\apps\\quillon\\current", L"scoop update quillon", L""},
+    {"WingetPortableFolder",
+     L"WinGet\\Packages\\Quillon.Quillon_Microsoft.Winget.Source_8wekyb3d8bbwe\\Quillon-1.0.13",
+     L"winget upgrade --id Quillon.Quillon", L""},
+    // The link that winget puts on the PATH (prepare.sh makes it): judged by the file it leads to.
+    {"WingetPortableThroughItsLink",
+     L"WinGet\\Packages\\Quillon.Quillon_Microsoft.Winget.Source_8wekyb3d8bbwe\\Quillon-1.0.13",
+     L"winget upgrade --id Quillon.Quillon", L"links\\WinGet\\Links\\quillon.exe"},
+};
+INSTANTIATE_TEST_SUITE_P(Owned, PackageManagerCopy, testing::ValuesIn(kOwnedCopies),
+                         [](const testing::TestParamInfo<OwnedCase>& row) { return row.param.name; });
 
 TEST_F(UpdateCase, InstallsLanguageFileThenProgramRestartsAndASecondUpdateReplacesTheBackups)
 {

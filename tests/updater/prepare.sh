@@ -181,5 +181,11 @@ site trickle 1.0.14.0; package trickle new "package French 1"; touch "$out/www/t
 # Error statuses with bodies that would parse: a version text, and the genuine package.
 site status-version 1.0.14.0; package status-version new; echo 500 >"$out/www/status-version/updateQuillon.txt.status"
 site status-package 1.0.14.0; package status-package new; echo 404 >"$out/www/status-package/quillon_exe.php.status"
+# winget's link to a portable package's program (a symbolic link, which Wine's CreateSymbolicLinkW
+# does not make): into the program folder of the case that starts the program through it.
+link_case=Owned_PackageManagerCopy_IsToldOfTheNewerVersionWithTheCommandAndInstallsNothing_WingetPortableThroughItsLink
+mkdir -p "$out/links/WinGet/Links"
+ln -sfn "../../../run/$link_case/WinGet/Packages/Quillon.Quillon_Microsoft.Winget.Source_8wekyb3d8bbwe/Quillon-1.0.13/Quillon.exe" \
+    "$out/links/WinGet/Links/quillon.exe"
 rm -rf "$out/work"
 echo "prepare: updater cases in $out"
