@@ -11,6 +11,7 @@
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
+#include "wallpaper/CellGeometry.h"
 #include "wallpaper/QueueEditing.h"
 
 namespace {
@@ -333,7 +334,7 @@ void CQueueEditor::OnQueueSelChange()
         return;
     const int focus = static_cast<int>(SendMessageW(queue, LB_GETCARETINDEX, 0, 0));
     const int32_t code = m_queue.At(focus).style;
-    m_placementCombo.Send(CB_SETCURSEL, (code >= 0 && code <= 3) ? static_cast<WPARAM>(code) : static_cast<WPARAM>(-1));
+    m_placementCombo.Send(CB_SETCURSEL, wallpaper::IsKnownPlacement(code) ? static_cast<WPARAM>(code) : static_cast<WPARAM>(-1));
     m_placementCombo.EnableWindow(true);
     const LRESULT selected = SendMessageW(queue, LB_GETSELCOUNT, 0, 0);
     if (selected >= 2) {

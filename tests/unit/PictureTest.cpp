@@ -288,15 +288,19 @@ TEST(ComposeCell, CopiesClipAndTilesRepeatFromTheCorner)
     Pixels two;
     two.size = {2, 2};
     two.data = {1, 2, 3, 4};
-    wallpaper::Placement copy{wallpaper::Placement::Kind::kCopy, {-1, 1, 1, 3}};
+    wallpaper::Placement copy{wallpaper::Placement::Kind::kCopy, {-1, 1, 1, 3}, {}};
     EXPECT_EQ(ComposeCell(3, 3, 9, two, copy).data, (std::vector<uint32_t>{9, 9, 9, 2, 9, 9, 4, 9, 9}));
-    wallpaper::Placement tiles{wallpaper::Placement::Kind::kTiles, {0, 0, 3, 3}};
+    wallpaper::Placement tiles{wallpaper::Placement::Kind::kTiles, {0, 0, 3, 3}, {}};
     EXPECT_EQ(ComposeCell(3, 3, 9, two, tiles).data, (std::vector<uint32_t>{1, 2, 1, 3, 4, 3, 1, 2, 1}));
     wallpaper::Placement nothing;
     EXPECT_EQ(ComposeCell(2, 1, 9, two, nothing).data, (std::vector<uint32_t>{9, 9}));
     EXPECT_EQ(PlacedSize(tiles, Size{5, 7}), (Size{5, 7}));
-    wallpaper::Placement stretch{wallpaper::Placement::Kind::kStretch, {10, 20, 110, 70}};
+    wallpaper::Placement stretch{wallpaper::Placement::Kind::kStretch, {10, 20, 110, 70}, {}};
     EXPECT_EQ(PlacedSize(stretch, Size{5, 7}), (Size{100, 50}));
+    // A part is made at the cell's size and laid over the whole cell.
+    wallpaper::Placement crop{wallpaper::Placement::Kind::kCrop, {0, 0, 2, 2}, {1, 0, 4, 7}};
+    EXPECT_EQ(PlacedSize(crop, Size{5, 7}), (Size{2, 2}));
+    EXPECT_EQ(ComposeCell(2, 2, 9, two, crop).data, two.data);
     EXPECT_EQ(OpaquePixel(0x00332211), 0xFF112233u);
 }
 
