@@ -18,6 +18,7 @@
 #include "updater/AutoUpdater.h"
 #include "updater/WorkFolder.h"
 #include "wallpaper/WallpaperService.h"
+#include "wallpaper/picture/DecoderCalls.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ namespace {
 UINT TaskbarCreatedMessage()
 {
     static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+// Answered with the number of pictures the process has decoded, for a developer or a test that
+// watches what a repaint costs.
+UINT DecoderCallsMessage()
+{
+    static const UINT message = RegisterWindowMessageA(picture::kDecoderCallsMessage);
     return message;
 }
 
@@ -410,6 +419,10 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         OnUpdateStage(wParam, lParam);
         result = 0;
         return true;
+    case WM_THUMBNAILMADE:
+        m_editor.OnThumbnailMade(static_cast<int>(wParam));
+        result = 0;
+        return true;
     case WM_TIMECHANGE:
         m_timers.OnClockMoved();
         result = 0;
@@ -423,6 +436,10 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         if (message == TaskbarCreatedMessage()) {
             OnTaskbarCreated();
             result = 0;
+            return true;
+        }
+        if (message == DecoderCallsMessage()) {
+            result = static_cast<LRESULT>(picture::DecodesSoFar());
             return true;
         }
         return false;

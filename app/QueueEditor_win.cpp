@@ -115,8 +115,8 @@ std::optional<UINT> ActionCode(UINT id)
 
 CQueueEditor::CQueueEditor(settings::Settings& settings, wallpaper::Queue& queue, std::function<void()> edited)
     : m_settings(settings), m_queue(queue), m_edited(std::move(edited)),
-      m_queuedPreview({IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH, IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE}),
-      m_folderPreview({IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH, IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE})
+      m_queuedPreview({IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH, IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE}, m_thumbnails),
+      m_folderPreview({IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH, IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE}, m_thumbnails)
 {
 }
 
@@ -249,6 +249,14 @@ void CQueueEditor::OnDialogShown()
 {
     m_queuedPreview.ShowNoted();
     m_folderPreview.ShowNoted();
+}
+
+void CQueueEditor::OnThumbnailMade(int control)
+{
+    for (CPicturePreview* preview : {&m_queuedPreview, &m_folderPreview}) {
+        if (preview->ThumbnailControl() == control)
+            preview->OnThumbnailMade();
+    }
 }
 
 void CQueueEditor::OnQueueImages()

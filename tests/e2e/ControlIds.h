@@ -73,4 +73,8 @@ inline constexpr unsigned kConfigure = 114;
 inline constexpr unsigned kOptions = 117;
 } // namespace tray_menu
 
+// The registered message the main dialog answers with the number of pictures its process has
+// decoded so far.
+inline constexpr char kDecoderCallsMessage[] = "Quillon.DecoderCalls";
+
 } // namespace ids

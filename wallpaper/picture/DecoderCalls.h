@@ -6,6 +6,9 @@
 
 namespace picture {
 
+// The registered window message the main dialog answers with DecodesSoFar().
+inline constexpr char kDecoderCallsMessage[] = "Quillon.DecoderCalls";
+
 // Counts one decode; any thread.
 void NoteDecode();
 uint32_t DecodesSoFar();
