@@ -93,7 +93,7 @@ private:
     app::ThumbnailPixels m_shown;
     // The selection's request to the worker; a thumbnail of another ticket is not shown.
     uint32_t m_ticket = 0;
-    // Where the worker tells that a thumbnail is made: set before the first request.
+    // Where the worker tells that a thumbnail is made: set once, before the first request.
     HWND m_dialog = nullptr;
     // Declared last: its thread ends before the fields it reads go.
     app::ThumbnailWorker m_worker;

@@ -179,7 +179,9 @@ void CPicturePreview::FindThumbnail()
     } else {
         key.path.clear();
     }
-    m_dialog = ::GetParent(m_thumbnail.GetSafeHwnd());
+    // Once, before the first request: the worker reads it from then on.
+    if (!m_dialog)
+        m_dialog = ::GetParent(m_thumbnail.GetSafeHwnd());
     const uint32_t ticket = m_ticket;
     const std::wstring path = m_path;
     const int width = m_fit.width;

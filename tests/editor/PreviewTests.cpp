@@ -59,6 +59,16 @@ protected:
         return CaptureScreen(ClientOnScreen(dlg.Item(preview.thumbnail)), shot);
     }
 
+    // A 1024 x 768 picture queued, and in the folder last browsed: both previews show it.
+    testing::AssertionResult OpenWithOnePictureInBoth() {
+        auto made = MakeFolder(L"pics");
+        if (made) made = MakePicture(L"pics\\big.bmp", 1024, 768, kPictureColour, 24);
+        if (!made) return made;
+        Entries seed = StoredQueue({{Folder(L"pics") + L"big.bmp", style::kStretch}}, 0);
+        seed.emplace_back(L"LastPath", Sz(Folder(L"pics")));
+        return Open(seed);
+    }
+
     // How many pictures the program has decoded so far, as its main dialog answers; -1 without
     // an answer.
     long Decodes() {
@@ -103,13 +113,8 @@ Box ExpectedFit(int W, int H, int aw, int ah) {
     return Box{aw / 2 - tw / 2 + 1, 1, tw, ah};
 }
 
-
 TEST_F(PreviewCase, A24BitPictureOf1024By768ShowsItsSizeTypeAndThumbnailInBothPreviews) {
-    ASSERT_TRUE(MakeFolder(L"pics"));
-    ASSERT_TRUE(MakePicture(L"pics\\big.bmp", 1024, 768, kPictureColour, 24));
-    Entries seed = StoredQueue({{Folder(L"pics") + L"big.bmp", style::kStretch}}, 0);
-    seed.emplace_back(L"LastPath", Sz(Folder(L"pics")));
-    ASSERT_TRUE(Open(seed));
+    ASSERT_TRUE(OpenWithOnePictureInBoth());
 
     for (const Preview& preview : {kQueued, kBrowsed}) {
         EXPECT_TRUE(LabelsRead(preview, L"Width: 1024", L"Height: 768", L"Type: 24bpp"));
@@ -279,11 +284,7 @@ private:
 // The thumbnails are made once and drawn from what is kept: a window dragged across both previews
 // and away again leaves both drawn as before, and the program decodes nothing for those paints.
 TEST_F(PreviewCase, AWindowMovedAcrossTheDialogAndBackLeavesTheThumbnailsDrawnWithoutDecoding) {
-    ASSERT_TRUE(MakeFolder(L"pics"));
-    ASSERT_TRUE(MakePicture(L"pics\\big.bmp", 1024, 768, kPictureColour, 24));
-    Entries seed = StoredQueue({{Folder(L"pics") + L"big.bmp", style::kStretch}}, 0);
-    seed.emplace_back(L"LastPath", Sz(Folder(L"pics")));
-    ASSERT_TRUE(Open(seed));
+    ASSERT_TRUE(OpenWithOnePictureInBoth());
     for (const Preview& preview : {kQueued, kBrowsed})
         ASSERT_TRUE(ThumbnailDrawn(preview, 1024, 768, kPictureColour)) << "before the window comes";
     const long before = Decodes();
