@@ -1,3 +1,4 @@
+// The kept thumbnails and the worker thread that makes them.
 #include "app/Thumbnails.h"
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "wallpaper/picture/Exif.h"
 #include "wallpaper/picture/Orientation.h"
 #include "wallpaper/picture/Picture.h"
+#include "wallpaper/picture/RenderArea.h"
 #include "wallpaper/picture/Resampler.h"
 
 using namespace picture;
@@ -112,6 +113,32 @@ TEST(PictureDecoders, ExifOrientationsOneToEightShowTheSamePicture)
         Pixels p;
         ASSERT_TRUE(Render(*decoder, Size{32, 24}, p)) << name;
         ExpectQuadrants(p, name);
+    }
+}
+
+// "Fill" cuts its part where the picture shows it: in every orientation a part inside the red
+// quadrant is red and one inside the white quadrant white, whichever way the JPEG stores them.
+TEST(PictureDecoders, APartOfAnOrientedJpegIsCutAsThePictureShows)
+{
+    struct Part {
+        Area area;
+        uint32_t colour;
+    };
+    const Part parts[] = {{{4, 4, 24, 16}, kRed}, {{36, 28, 24, 16}, kWhite}, {{36, 4, 24, 16}, kLime}};
+    for (int o = 1; o <= 8; ++o) {
+        const std::string name = "orientation" + std::to_string(o) + ".jpg";
+        const auto data = ReadFixture(name);
+        for (const Part& part : parts) {
+            auto decoder = OpenPortable(Of(data));
+            ASSERT_TRUE(decoder) << name;
+            Pixels p;
+            ASSERT_TRUE(RenderArea(*decoder, part.area, Size{12, 8}, p)) << name;
+            ASSERT_EQ(p.size, (Size{12, 8})) << name;
+            int off = 0;
+            for (uint32_t v : p.data)
+                off += Near(v, part.colour, 32) ? 0 : 1;
+            EXPECT_EQ(off, 0) << name << ", the part at " << part.area.left << "," << part.area.top;
+        }
     }
 }
 

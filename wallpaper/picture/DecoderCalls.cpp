@@ -1,3 +1,4 @@
+// The process's count of decoded pictures.
 #include "wallpaper/picture/DecoderCalls.h"
 
 #include <atomic>

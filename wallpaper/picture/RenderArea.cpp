@@ -1,3 +1,4 @@
+// "Fill"'s part of a picture: cut where it shows, found in the stored pixels, averaged to its size.
 #include "wallpaper/picture/RenderArea.h"
 
 #include <algorithm>
