@@ -19,6 +19,7 @@
 #include "updater/AutoUpdater.h"
 #include "updater/WorkFolder.h"
 #include "wallpaper/WallpaperService.h"
+#include "wallpaper/picture/DecoderCalls.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ namespace {
 UINT TaskbarCreatedMessage()
 {
     static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+// Answered with the number of pictures the process has decoded, for a developer or a test that
+// watches what a repaint costs.
+UINT DecoderCallsMessage()
+{
+    static const UINT message = RegisterWindowMessageA(picture::kDecoderCallsMessage);
     return message;
 }
 
@@ -484,6 +493,10 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         OnUpdateStage(wParam, lParam);
         result = 0;
         return true;
+    case WM_THUMBNAILMADE:
+        m_editor.OnThumbnailMade(static_cast<int>(wParam));
+        result = 0;
+        return true;
     case WM_TIMECHANGE:
         m_timers.OnClockMoved();
         result = 0;
@@ -502,6 +515,10 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         if (message == HooksReleasedMessage() && message != 0) {
             m_menuvane.OnHooksReleased(m_hWnd, m_saved.display.AnyItem());
             result = 0;
+            return true;
+        }
+        if (message == DecoderCallsMessage()) {
+            result = static_cast<LRESULT>(picture::DecodesSoFar());
             return true;
         }
         return false;

@@ -8,6 +8,8 @@ constexpr UINT WM_OPENOPTIONS = WM_USER + 2;
 constexpr UINT WM_PARKTOTRAY = WM_USER + 3;
 // The update run's worker thread ended a stage (wParam the stage, lParam its result).
 constexpr UINT WM_UPDATESTAGE = WM_USER + 4;
+// A preview's worker made a thumbnail (wParam the preview's thumbnail control).
+constexpr UINT WM_THUMBNAILMADE = WM_USER + 5;
 
 constexpr UINT_PTR kRotationTimerId = 1;
 constexpr UINT_PTR kRestoreDesktopTimerId = 2;

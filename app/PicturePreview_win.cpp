@@ -1,12 +1,15 @@
-// The picture preview: the labels from the picture's header at a selection, the thumbnail in the
-// control's WM_DRAWITEM.
+// The picture preview: the labels from the picture's header at a selection, the thumbnail made
+// once by the worker and kept, drawn in the control's WM_DRAWITEM.
 #include "app/PicturePreview.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "calendar/PreviewRules.h"
+#include "app/Messages.h"
 #include "platform/Handles.h"
+#include "platform/Sessions.h"
+#include "platform/TextConvert.h"
+#include "platform/Trace.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
 #include "wallpaper/picture/CrashMarker.h"
@@ -43,7 +46,31 @@ void DrawNotice(HDC dc, RECT area, UINT textId, COLORREF colour)
     SetTextColor(dc, previousColour);
 }
 
+// The file's length and last write, which tell a kept thumbnail from a stale one; false when the
+// file cannot be asked.
+bool FileStamp(const std::wstring& path, uint64_t& size, uint64_t& lastWrite)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    lastWrite = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 } // namespace
+
+CPicturePreview::CPicturePreview(const Controls& controls, app::ThumbnailCache& thumbnails)
+    : m_controls(controls), m_thumbnails(thumbnails),
+      m_worker(
+          [this](uint32_t) {
+              // The worker thread touches no window: it only tells the dialog's thread.
+              PostMessageW(m_dialog, WM_THUMBNAILMADE, static_cast<WPARAM>(m_controls.thumbnail), 0);
+          },
+          // WIC and the OLE loader need COM on the thread that decodes.
+          [] { return std::make_shared<platform::ComSession>(COINIT_MULTITHREADED); })
+{
+}
 
 void CPicturePreview::Exchange(platform::CDataExchange& dx)
 {
@@ -82,8 +109,10 @@ void CPicturePreview::Read(std::optional<std::wstring> path)
     m_path = path.value_or(std::wstring());
     m_width = 0;
     m_height = 0;
-    // A repaint of the whole control: the old thumbnail must not stay beside the new one.
-    ::InvalidateRect(m_thumbnail.GetSafeHwnd(), nullptr, FALSE);
+    // A thumbnail still being made for an earlier selection is no longer shown.
+    ++m_ticket;
+    m_shown.reset();
+    Repaint();
     if (!path) {
         m_content = Content::Blank;
         return;
@@ -120,6 +149,67 @@ void CPicturePreview::Read(std::optional<std::wstring> path)
     m_height = h;
     SetLabels(width + L" " + std::to_wstring(w), height + L" " + std::to_wstring(h),
               type + L" " + g_translator.LoadText(BitsName(decoder->BitsPerPixel())));
+    FindThumbnail();
+}
+
+void CPicturePreview::Repaint() const
+{
+    // The whole control: the old thumbnail must not stay beside the new one.
+    ::InvalidateRect(m_thumbnail.GetSafeHwnd(), nullptr, FALSE);
+}
+
+void CPicturePreview::FindThumbnail()
+{
+    // The control's client rectangle is the item the paint is given.
+    const RECT client = m_thumbnail.GetClientRect();
+    const int aw = client.right - client.left - 2;
+    const int ah = client.bottom - client.top - 2;
+    m_fit = calendar::Thumbnail{};
+    if (aw <= 0 || ah <= 0)
+        return;
+    m_fit = calendar::FitThumbnail(m_width, m_height, aw, ah);
+    app::ThumbnailKey key{platform::ToU16(m_path), 0, 0, m_fit.width, m_fit.height};
+    // A file that cannot be asked for its stamp is not kept: made again at each selection.
+    const bool stamped = FileStamp(m_path, key.fileSize, key.lastWrite);
+    if (stamped) {
+        if (app::ThumbnailPixels kept = m_thumbnails.Find(key)) {
+            m_shown = std::move(kept);
+            return;
+        }
+    } else {
+        key.path.clear();
+    }
+    // Once, before the first request: the worker reads it from then on.
+    if (!m_dialog)
+        m_dialog = ::GetParent(m_thumbnail.GetSafeHwnd());
+    const uint32_t ticket = m_ticket;
+    const std::wstring path = m_path;
+    const int width = m_fit.width;
+    const int height = m_fit.height;
+    m_worker.Request(ticket, std::move(key), [path, width, height]() -> app::ThumbnailPixels {
+        auto pixels = std::make_shared<picture::Pixels>();
+        if (!MakeThumbnail(path, width, height, *pixels))
+            *pixels = picture::Pixels{};
+        return pixels;
+    });
+    // Most pictures are made within a moment: shown with their labels, without a white flash.
+    if (auto made = m_worker.WaitFor(ticket, std::chrono::milliseconds(kThumbnailPatienceMs))) {
+        if (!made->key.path.empty())
+            m_thumbnails.Keep(made->key, made->pixels);
+        m_shown = std::move(made->pixels);
+    }
+}
+
+void CPicturePreview::OnThumbnailMade()
+{
+    for (app::ThumbnailWorker::Finished& made : m_worker.Take()) {
+        if (!made.key.path.empty())
+            m_thumbnails.Keep(made.key, made.pixels);
+        if (made.ticket == m_ticket && m_content == Content::Picture) {
+            m_shown = std::move(made.pixels);
+            Repaint();
+        }
+    }
 }
 
 bool CPicturePreview::MakeThumbnail(const std::wstring& path, int width, int height, picture::Pixels& pixels)
@@ -152,11 +242,10 @@ void CPicturePreview::PaintContent(HDC dc, const RECT& item) const
     case Content::NotAPicture: return DrawNotice(dc, area, IDS_FORMAT_UNKNOWN, RGB(0, 0, 0));
     case Content::Picture: break;
     }
-    // The fit places the thumbnail in an area whose corner is (1, 1).
-    const calendar::Thumbnail fit = calendar::FitThumbnail(m_width, m_height, aw, ah);
-    picture::Pixels small;
-    if (fit.width > 0 && fit.height > 0 && MakeThumbnail(m_path, fit.width, fit.height, small))
-        picture::DrawPixels(dc, item.left + fit.x, item.top + fit.y, small);
+    // The fit places the thumbnail in an area whose corner is (1, 1). Nothing is decoded here:
+    // a thumbnail still being made shows when it is.
+    if (m_shown && !m_shown->size.Empty())
+        picture::DrawPixels(dc, item.left + m_fit.x, item.top + m_fit.y, *m_shown);
 }
 
 bool CPicturePreview::OnDrawItem(const DRAWITEMSTRUCT& item) const

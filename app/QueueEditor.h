@@ -63,6 +63,8 @@ public:
     bool OnDrawItem(const DRAWITEMSTRUCT& item) const;
     // The dialog is shown: the previews read what they were given before.
     void OnDialogShown();
+    // A preview's worker made a thumbnail; `control` is that preview's thumbnail control.
+    void OnThumbnailMade(int control);
 
 private:
     // The "Queued Images" list's selection as an edit leaves it.
@@ -103,6 +105,8 @@ private:
     bool m_emptyingTree = false;
     platform::UniqueImageList m_treeImages;
 
+    // Before the previews, which keep their thumbnails in it.
+    app::ThumbnailCache m_thumbnails;
     CPicturePreview m_queuedPreview;
     CPicturePreview m_folderPreview;
 

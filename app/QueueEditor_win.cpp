@@ -11,6 +11,7 @@
 #include "platform/TextConvert.h"
 #include "resources/ResourceIds.h"
 #include "translation/Translator.h"
+#include "wallpaper/CellGeometry.h"
 #include "wallpaper/QueueEditing.h"
 
 namespace {
@@ -114,8 +115,8 @@ std::optional<UINT> ActionCode(UINT id)
 
 CQueueEditor::CQueueEditor(settings::Settings& settings, wallpaper::Queue& queue, std::function<void()> edited)
     : m_settings(settings), m_queue(queue), m_edited(std::move(edited)),
-      m_queuedPreview({IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH, IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE}),
-      m_folderPreview({IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH, IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE})
+      m_queuedPreview({IDC_QUEUE_PREVIEW, IDC_QUEUE_WIDTH, IDC_QUEUE_HEIGHT, IDC_QUEUE_TYPE}, m_thumbnails),
+      m_folderPreview({IDC_FOLDER_PREVIEW, IDC_FOLDER_WIDTH, IDC_FOLDER_HEIGHT, IDC_FOLDER_TYPE}, m_thumbnails)
 {
 }
 
@@ -250,6 +251,14 @@ void CQueueEditor::OnDialogShown()
     m_folderPreview.ShowNoted();
 }
 
+void CQueueEditor::OnThumbnailMade(int control)
+{
+    for (CPicturePreview* preview : {&m_queuedPreview, &m_folderPreview}) {
+        if (preview->ThumbnailControl() == control)
+            preview->OnThumbnailMade();
+    }
+}
+
 void CQueueEditor::OnQueueImages()
 {
     HWND folder = m_folderList.GetSafeHwnd();
@@ -333,7 +342,7 @@ void CQueueEditor::OnQueueSelChange()
         return;
     const int focus = static_cast<int>(SendMessageW(queue, LB_GETCARETINDEX, 0, 0));
     const int32_t code = m_queue.At(focus).style;
-    m_placementCombo.Send(CB_SETCURSEL, (code >= 0 && code <= 3) ? static_cast<WPARAM>(code) : static_cast<WPARAM>(-1));
+    m_placementCombo.Send(CB_SETCURSEL, wallpaper::IsKnownPlacement(code) ? static_cast<WPARAM>(code) : static_cast<WPARAM>(-1));
     m_placementCombo.EnableWindow(true);
     const LRESULT selected = SendMessageW(queue, LB_GETSELCOUNT, 0, 0);
     if (selected >= 2) {

@@ -5,6 +5,7 @@
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "translation/Translator.h"
+#include "wallpaper/CellGeometry.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ constexpr int kTranslatedControls[] = {
 };
 
 // Placement styles in the order of their codes.
-constexpr UINT kPlacementNames[] = {IDS_TILED, IDS_CENTER, IDS_STRETCH, IDS_ADJUST};
+constexpr UINT kPlacementNames[] = {IDS_TILED, IDS_CENTER, IDS_STRETCH, IDS_ADJUST, IDS_FILL};
+static_assert(sizeof(kPlacementNames) / sizeof(kPlacementNames[0]) == wallpaper::kPlacementStyleCount,
+              "one name per placement code");
 
 // Menuvane reads these texts from the registry as "T%d" of the string id.
 constexpr UINT kSystemMenuTexts[] = {IDS_ALWAYS_ON_TOP, IDS_TRAY_ME, IDS_SEND_TO_MONITOR};

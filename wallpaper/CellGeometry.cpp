@@ -1,6 +1,7 @@
 // Cell rectangles, wrapped copies and placement destinations.
 #include "wallpaper/CellGeometry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace wallpaper {
@@ -31,6 +32,23 @@ Rect Adjusted(int pw, int ph, int cw, int ch)
     const int x = (cw - w) / 2;
     const int y = (ch - h) / 2;
     return Rect{x, y, x + w, y + h};
+}
+
+// The largest part of the picture with the cell's shape, centred: the whole height of a picture
+// wider for its height than the cell, else the whole width. Its other side is rounded to the
+// nearest pixel, at least 1, so that the cut is as even on both sides as whole pixels allow.
+Rect CoveredPart(int pw, int ph, int cw, int ch)
+{
+    const int64_t a = static_cast<int64_t>(ch) * pw;
+    const int64_t b = static_cast<int64_t>(cw) * ph;
+    if (a > b) {
+        const int w = std::max(1, static_cast<int>((2 * static_cast<int64_t>(ph) * cw + ch) / (2 * ch)));
+        const int x = (pw - w) / 2;
+        return Rect{x, 0, x + w, ph};
+    }
+    const int h = std::max(1, static_cast<int>((2 * static_cast<int64_t>(pw) * ch + cw) / (2 * cw)));
+    const int y = (ph - h) / 2;
+    return Rect{0, y, pw, y + h};
 }
 
 } // namespace
@@ -86,6 +104,11 @@ Placement PlacePicture(int style, int pw, int ph, int cw, int ch)
     case kAdjust:
         placement.kind = Placement::Kind::kStretch;
         placement.destination = Adjusted(pw, ph, cw, ch);
+        break;
+    case kFill:
+        placement.kind = Placement::Kind::kCrop;
+        placement.destination = Rect{0, 0, cw, ch};
+        placement.source = CoveredPart(pw, ph, cw, ch);
         break;
     default:
         break;

@@ -17,7 +17,14 @@ enum PlacementStyle : int {
     kCenter = 1,
     kStretch = 2,
     kAdjust = 3,
+    // Scaled to cover the cell, centred, the overflow cut. A build from before it reads the code as
+    // any unknown one: the cell stays in the desktop colour.
+    kFill = 4,
 };
+
+// The codes the Position list offers, in the order of its items.
+inline constexpr int kPlacementStyleCount = 5;
+inline bool IsKnownPlacement(int style) { return style >= 0 && style < kPlacementStyleCount; }
 
 // Cell (column, row) of a monitor divided into columns x rows; neighbours share their edges, so
 // the cells cover the monitor exactly. Requires columns and rows of at least 1.
@@ -34,9 +41,12 @@ struct Placement {
         kCopy,    // unscaled copy at the destination's top-left
         kStretch, // the whole picture stretched onto the destination
         kTiles,   // unscaled copies from (0, 0) every pw and ph pixels while inside the cell
+        kCrop,    // the picture's `source` part stretched onto the destination (the whole cell)
     };
     Kind kind = Kind::kNothing;
     Rect destination;
+    // For kCrop, the part of the pw x ph picture that shows: the cell's shape, centred.
+    Rect source;
 };
 
 Placement PlacePicture(int style, int pw, int ph, int cw, int ch);

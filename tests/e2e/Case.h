@@ -20,6 +20,7 @@ inline constexpr int kTiled = 0;
 inline constexpr int kCenter = 1;
 inline constexpr int kStretch = 2;
 inline constexpr int kAdjust = 3;
+inline constexpr int kFill = 4;
 }  // namespace style
 
 inline profile::Value Dword(DWORD v) { return profile::Value::Dword(v); }

@@ -74,4 +74,8 @@ inline constexpr unsigned kOptions = 117;
 inline constexpr unsigned kShowHiddenWindows = 116;
 } // namespace tray_menu
 
+// The registered message the main dialog answers with the number of pictures its process has
+// decoded so far.
+inline constexpr char kDecoderCallsMessage[] = "Quillon.DecoderCalls";
+
 } // namespace ids

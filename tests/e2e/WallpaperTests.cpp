@@ -1,6 +1,8 @@
 // The wallpaper a start, Apply and "exit after" leave behind: placement, cells, picking, the file.
 #include "WallpaperCase.h"
 
+#include <algorithm>
+
 
 namespace e2e {
 namespace {
@@ -91,8 +93,8 @@ const Composition kCompositions[] = {
      {{0, 0, nullptr, style::kStretch, QueuedPicture::Kind::kMissing}}, 1, 1, 0, Solid(kDesktop)},
     {"CodeSevenLeavesTheCellEmpty",
      {{16, 16, Solid(kRed), 7}}, 1, 1, 0, Solid(kDesktop)},
-    {"CodeFourLeavesTheCellEmpty",
-     {{16, 16, Solid(kRed), 4}}, 1, 1, 0, Solid(kDesktop)},
+    {"CodeFiveLeavesTheCellEmpty",
+     {{16, 16, Solid(kRed), 5}}, 1, 1, 0, Solid(kDesktop)},
     {"EmptyCellBesideAFullOne",
      {{16, 16, Solid(kRed), 7}, Covering(kGreen)}, 2, 1, 1,
      Patches(kDesktop, {{{960, 0, 960, 1080}, kGreen}})},
@@ -117,6 +119,74 @@ TEST_P(Composes, TheWallpaperFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Composes, testing::ValuesIn(kCompositions), CaseName());
+
+// ---------------------------------------------------------------------------------------------
+// "Fill": the picture scaled to cover its cell, centred, what overflows cut. Each picture is red
+// outside the part the cell should show (cut evenly from both sides of its longer way), green
+// inside it, with a blue square in the middle of that part: a wallpaper with any red or desktop
+// colour, or the square out of place, shows a wrong cut.
+struct FillCase {
+    const char* name;
+    int width;
+    int height;
+    int sideBySide; // cells across the 1920 x 1080 screen: 1 gives a landscape cell, 3 portrait ones
+    Box shown;      // the part of the picture that must show, in its pixels
+};
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
+
+const FillCase kFills[] = {
+    // 200 * 1920 / 1080 = 355.6 columns of 800, centred: 222 cut on the left, 222 on the right.
+    {"LandscapePictureInALandscapeCell", 800, 200, 1, {222, 0, 356, 200}},
+    // 300 * 1080 / 1920 = 168.75 rows of 600: 215 cut above, 216 below.
+    {"PortraitPictureInALandscapeCell", 300, 600, 1, {0, 215, 300, 169}},
+    // Cells of 640 x 1080: 500 * 640 / 1080 = 296.3 columns of 900.
+    {"LandscapePictureInPortraitCells", 900, 500, 3, {302, 0, 296, 500}},
+    // 400 * 1080 / 640 = 675 rows of 1000.
+    {"PortraitPictureInPortraitCells", 400, 1000, 3, {0, 162, 400, 675}},
+};
+
+// The centred square of the part that shows, a sixth of its shorter side from its middle.
+Box MiddleSquare(const Box& part) {
+    const int half = std::min(part.width, part.height) / 6;
+    return Box{part.left + part.width / 2 - half, part.top + part.height / 2 - half, 2 * half, 2 * half};
+}
+
+// What the wallpaper shows at (x, y): the averaged picture over the source area the pixel covers,
+// the colour of that area when it has one colour, any colour where it straddles an edge.
+Painter FillExpected(const FillCase& c) {
+    const Painter picture = Patches(kRed, {{c.shown, kGreen}, {MiddleSquare(c.shown), kBlue}});
+    return [c, picture](int x, int y) {
+        const int cellWidth = 1920 / c.sideBySide;  // 640 and 1920 divide evenly
+        const int cx = x % cellWidth;
+        const double across = static_cast<double>(c.shown.width) / cellWidth;
+        const double down = static_cast<double>(c.shown.height) / 1080;
+        // Half a source pixel more on each side for the rounding of the cut.
+        const int x0 = static_cast<int>(c.shown.left + cx * across - 0.5);
+        const int x1 = static_cast<int>(c.shown.left + (cx + 1) * across + 0.5);
+        const int y0 = static_cast<int>(c.shown.top + y * down - 0.5);
+        const int y1 = static_cast<int>(c.shown.top + (y + 1) * down + 0.5);
+        const COLORREF colour = picture(std::max(x0, 0), std::max(y0, 0));
+        for (int sx : {x0, x1 - 1, x1})
+            for (int sy : {y0, y1 - 1, y1})
+                if (picture(std::clamp(sx, 0, c.width - 1), std::clamp(sy, 0, c.height - 1)) != colour)
+                    return kAnyColour;
+        return colour;
+    };
+}
+
+class Fills : public WallpaperCase, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(Fills, TheCentredPartCoversEveryCell) {
+    const FillCase& c = GetParam();
+    ASSERT_TRUE(MonitorsAre(kFullHdScreen));
+    profile::Entries seed = Grid(c.sideBySide, 1);
+    const Painter picture = Patches(kRed, {{c.shown, kGreen}, {MiddleSquare(c.shown), kBlue}});
+    ASSERT_TRUE(AddQueue({{c.width, c.height, picture, style::kFill}}, seed));
+    ASSERT_TRUE(LaunchShown(seed));
+    EXPECT_TRUE(WallpaperIs(FillExpected(c)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Fills, testing::ValuesIn(kFills), CaseName());
 
 TEST_F(WallpaperCase, FileIsAnUncompressedBmpOfTheVirtualScreen) {
     profile::Entries seed;

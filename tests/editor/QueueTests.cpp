@@ -403,6 +403,8 @@ void PrintTo(const PlacementChoice& row, std::ostream* out) { *out << row.name; 
 const PlacementChoice kChoices[] = {
     {"AdjustWithFourSelected", {1, 2, 0, 1, 2}, {0, 1, 3, 4}, 4, style::kAdjust, {3, 3, 0, 3, 3}},
     {"TiledWithOneSelected", {1, 2, 0, 1, 2}, {1}, 1, style::kTiled, {1, 0, 0, 1, 2}},
+    // The fifth item: a stored "Fill" shows as it, and choosing it stores its code.
+    {"FillShownAndChosenWithTwoSelected", {4, 2, 0, 1, 2}, {1, 2}, 2, style::kFill, {4, 4, 4, 1, 2}},
 };
 
 class PlacementBox : public StoredQueueCase, public testing::WithParamInterface<PlacementChoice> {};

@@ -1,6 +1,9 @@
 // Cells of a monitor, wrapped copies and the destination of a picture in its cell.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "wallpaper/CellGeometry.h"
 
 using namespace wallpaper;
@@ -84,6 +87,65 @@ TEST(CellGeometry, PlacementByStyle)
         EXPECT_EQ(static_cast<int>(p.kind), static_cast<int>(c.kind));
         if (c.kind != Kind::kNothing)
             EXPECT_EQ(p.destination, c.destination);
+    }
+}
+
+// "Fill": the whole cell is the destination; the part of the picture shown has the cell's shape,
+// as much of the picture as that allows, cut evenly from both sides of its longer way.
+TEST(CellGeometry, FillShowsTheCentredPartWithTheCellsShape)
+{
+    struct Case {
+        const char* name;
+        int pw, ph, cw, ch;
+        Rect source;
+    };
+    const Case cases[] = {
+        {"landscape in landscape, wider", 4000, 1000, 1920, 1080, {1111, 0, 2889, 1000}},
+        {"landscape in landscape, taller", 1600, 1200, 1920, 1080, {0, 150, 1600, 1050}},
+        {"portrait in landscape", 600, 800, 1920, 1080, {0, 231, 600, 569}},
+        {"landscape in portrait", 800, 600, 1080, 1920, {231, 0, 569, 600}},
+        {"portrait in portrait, taller", 300, 900, 600, 1200, {0, 150, 300, 750}},
+        {"same shape", 960, 540, 1920, 1080, {0, 0, 960, 540}},
+        {"small picture is enlarged", 20, 10, 100, 100, {5, 0, 15, 10}},
+        {"one pixel high part at least", 1, 1000, 1000, 1, {0, 499, 1, 500}},
+        {"odd cut rounds to the nearest", 101, 100, 100, 100, {0, 0, 100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Placement p = PlacePicture(kFill, c.pw, c.ph, c.cw, c.ch);
+        EXPECT_EQ(static_cast<int>(p.kind), static_cast<int>(Kind::kCrop));
+        EXPECT_EQ(p.destination, (Rect{0, 0, c.cw, c.ch}));
+        EXPECT_EQ(p.source, c.source);
+    }
+    EXPECT_EQ(static_cast<int>(PlacePicture(kFill, 0, 10, 100, 100).kind), static_cast<int>(Kind::kNothing));
+    EXPECT_EQ(static_cast<int>(PlacePicture(kFill, 10, 10, 100, 0).kind), static_cast<int>(Kind::kNothing));
+}
+
+// Every part lies in the picture, is centred to the pixel and keeps the cell's shape to within
+// the rounding of one side.
+TEST(CellGeometry, FillPartsStayInsideThePictureAndCentred)
+{
+    for (int pw : {1, 2, 3, 599, 600, 601, 5000}) {
+        for (int ph : {1, 7, 800, 1080, 1081, 4000}) {
+            for (const auto& [cw, ch] : {std::pair{1366, 768}, std::pair{768, 1366}, std::pair{5, 5}}) {
+                const Rect s = PlacePicture(kFill, pw, ph, cw, ch).source;
+                SCOPED_TRACE(testing::Message() << pw << "x" << ph << " in " << cw << "x" << ch << " -> " << s);
+                EXPECT_GE(s.left, 0);
+                EXPECT_GE(s.top, 0);
+                EXPECT_LE(s.right, pw);
+                EXPECT_LE(s.bottom, ph);
+                EXPECT_FALSE(s.Empty());
+                EXPECT_LE(std::abs(s.left - (pw - s.right)), 1) << "cut evenly left and right";
+                EXPECT_LE(std::abs(s.top - (ph - s.bottom)), 1) << "cut evenly above and below";
+                EXPECT_TRUE(s.Width() == pw || s.Height() == ph) << "one whole side of the picture";
+                // w / h against cw / ch: within half a pixel of the cut side.
+                const double shape = static_cast<double>(cw) / ch;
+                if (s.Height() == ph && s.Width() > 1)
+                    EXPECT_LE(std::abs(s.Width() - s.Height() * shape), 0.5 + 1e-9);
+                else if (s.Width() == pw && s.Height() > 1)
+                    EXPECT_LE(std::abs(s.Height() - s.Width() / shape), 0.5 + 1e-9);
+            }
+        }
     }
 }
 

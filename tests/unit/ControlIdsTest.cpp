@@ -4,6 +4,7 @@
 
 #include "resources/ResourceIds.h"
 #include "tests/e2e/ControlIds.h"
+#include "wallpaper/picture/DecoderCalls.h"
 
 namespace {
 
@@ -77,6 +78,11 @@ TEST(ControlIds, EveryHarnessIdIsTheProgramsIdOfTheSameControl)
     };
     for (const SameId& id : ids)
         EXPECT_EQ(id.harness, id.resource) << id.harnessName;
+}
+
+TEST(ControlIds, TheHarnessAsksForDecoderCallsByTheProgramsName)
+{
+    EXPECT_STREQ(ids::kDecoderCallsMessage, picture::kDecoderCallsMessage);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ std::vector<std::string> LookedUpKeys()
         if (id != 161) // no string has this id
             keys.push_back(std::to_string(id));
     }
-    for (int id : {IDS_PICTURE_UNREADABLE, IDS_UPDATE_NOT_INSTALLED, IDS_ENTER_GRID_CELLS, IDS_PATH_TOO_LONG,
+    for (int id : {IDS_FILL, IDS_PICTURE_UNREADABLE, IDS_UPDATE_NOT_INSTALLED, IDS_ENTER_GRID_CELLS, IDS_PATH_TOO_LONG,
                    IDS_UPDATE_BY_PACKAGE_MANAGER})
         keys.push_back(std::to_string(id));
     return keys;

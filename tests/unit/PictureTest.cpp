@@ -15,6 +15,7 @@
 #include "wallpaper/picture/Exif.h"
 #include "wallpaper/picture/Orientation.h"
 #include "wallpaper/picture/Picture.h"
+#include "wallpaper/picture/RenderArea.h"
 #include "wallpaper/picture/Resampler.h"
 
 using namespace picture;
@@ -112,6 +113,32 @@ TEST(PictureDecoders, ExifOrientationsOneToEightShowTheSamePicture)
         Pixels p;
         ASSERT_TRUE(Render(*decoder, Size{32, 24}, p)) << name;
         ExpectQuadrants(p, name);
+    }
+}
+
+// "Fill" cuts its part where the picture shows it: in every orientation a part inside the red
+// quadrant is red and one inside the white quadrant white, whichever way the JPEG stores them.
+TEST(PictureDecoders, APartOfAnOrientedJpegIsCutAsThePictureShows)
+{
+    struct Part {
+        Area area;
+        uint32_t colour;
+    };
+    const Part parts[] = {{{4, 4, 24, 16}, kRed}, {{36, 28, 24, 16}, kWhite}, {{36, 4, 24, 16}, kLime}};
+    for (int o = 1; o <= 8; ++o) {
+        const std::string name = "orientation" + std::to_string(o) + ".jpg";
+        const auto data = ReadFixture(name);
+        for (const Part& part : parts) {
+            auto decoder = OpenPortable(Of(data));
+            ASSERT_TRUE(decoder) << name;
+            Pixels p;
+            ASSERT_TRUE(RenderArea(*decoder, part.area, Size{12, 8}, p)) << name;
+            ASSERT_EQ(p.size, (Size{12, 8})) << name;
+            int off = 0;
+            for (uint32_t v : p.data)
+                off += Near(v, part.colour, 32) ? 0 : 1;
+            EXPECT_EQ(off, 0) << name << ", the part at " << part.area.left << "," << part.area.top;
+        }
     }
 }
 
@@ -288,15 +315,19 @@ TEST(ComposeCell, CopiesClipAndTilesRepeatFromTheCorner)
     Pixels two;
     two.size = {2, 2};
     two.data = {1, 2, 3, 4};
-    wallpaper::Placement copy{wallpaper::Placement::Kind::kCopy, {-1, 1, 1, 3}};
+    wallpaper::Placement copy{wallpaper::Placement::Kind::kCopy, {-1, 1, 1, 3}, {}};
     EXPECT_EQ(ComposeCell(3, 3, 9, two, copy).data, (std::vector<uint32_t>{9, 9, 9, 2, 9, 9, 4, 9, 9}));
-    wallpaper::Placement tiles{wallpaper::Placement::Kind::kTiles, {0, 0, 3, 3}};
+    wallpaper::Placement tiles{wallpaper::Placement::Kind::kTiles, {0, 0, 3, 3}, {}};
     EXPECT_EQ(ComposeCell(3, 3, 9, two, tiles).data, (std::vector<uint32_t>{1, 2, 1, 3, 4, 3, 1, 2, 1}));
     wallpaper::Placement nothing;
     EXPECT_EQ(ComposeCell(2, 1, 9, two, nothing).data, (std::vector<uint32_t>{9, 9}));
     EXPECT_EQ(PlacedSize(tiles, Size{5, 7}), (Size{5, 7}));
-    wallpaper::Placement stretch{wallpaper::Placement::Kind::kStretch, {10, 20, 110, 70}};
+    wallpaper::Placement stretch{wallpaper::Placement::Kind::kStretch, {10, 20, 110, 70}, {}};
     EXPECT_EQ(PlacedSize(stretch, Size{5, 7}), (Size{100, 50}));
+    // A part is made at the cell's size and laid over the whole cell.
+    wallpaper::Placement crop{wallpaper::Placement::Kind::kCrop, {0, 0, 2, 2}, {1, 0, 4, 7}};
+    EXPECT_EQ(PlacedSize(crop, Size{5, 7}), (Size{2, 2}));
+    EXPECT_EQ(ComposeCell(2, 2, 9, two, crop).data, two.data);
     EXPECT_EQ(OpaquePixel(0x00332211), 0xFF112233u);
 }
 

@@ -274,6 +274,35 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TranslationFit, testing::Values(L"fr", L"de"),
                              return Utf8(language.param);
                          });
 
+// The Position box shows each placement name in its edit field: the names, built-in and shipped,
+// fit the field beside the box's button, in the box's own font.
+TEST(TranslationFitPlacements, EveryPlacementNameFitsThePositionBox)
+{
+    ExpectTheSessionsDpi();
+    testsupport::TemplateDialog dialog(IDD_BRINDLE_DIALOG);
+    ASSERT_NE(dialog.Get(), nullptr) << "error " << GetLastError();
+    HWND box = GetDlgItem(dialog.Get(), IDC_PLACEMENT);
+    ASSERT_NE(box, nullptr);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(box, &info)) << "error " << GetLastError();
+    // The edit field keeps a pixel off each side of its text.
+    const int room = info.rcItem.right - info.rcItem.left - 2;
+    const int names[] = {IDS_TILED, IDS_CENTER, IDS_STRETCH, IDS_ADJUST, IDS_FILL};
+    for (const wchar_t* language : {L"", L"fr", L"de"}) {
+        const std::wstring file = *language ? ShippedFile(language) : std::wstring();
+        for (int id : names) {
+            wchar_t builtIn[256] = {};
+            ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), builtIn, 256), 0) << id;
+            const std::wstring name = file.empty() ? builtIn : ShownEntry(file, std::to_wstring(id));
+            SCOPED_TRACE(Utf8(*language ? language : L"built-in") + " " + std::to_string(id) + " \"" + Utf8(name) + "\"");
+            EXPECT_FALSE(name.empty());
+            EXPECT_LE(TextWidthOfControl(box, name), room) << "the field gives " << room << " px at "
+                                                          << ScreenDpi() << " DPI";
+        }
+    }
+}
+
 // The program's own texts, as the templates give them, fit too: the measure is the same.
 TEST(TranslationFitBuiltIn, EveryLabelFitsItsControl)
 {

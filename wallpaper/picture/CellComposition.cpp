@@ -10,6 +10,7 @@ Size PlacedSize(const wallpaper::Placement& placement, Size shown)
     using Kind = wallpaper::Placement::Kind;
     switch (placement.kind) {
     case Kind::kStretch:
+    case Kind::kCrop:
         if (placement.destination.Width() <= 0 || placement.destination.Height() <= 0)
             return Size{};
         return Size{static_cast<uint32_t>(placement.destination.Width()),
@@ -58,6 +59,7 @@ Pixels ComposeCell(int cw, int ch, uint32_t background, const Pixels& placed, co
         break;
     case Kind::kCopy:
     case Kind::kStretch:
+    case Kind::kCrop:
         CopyClipped(cell, placed, placement.destination.left, placement.destination.top);
         break;
     case Kind::kTiles:

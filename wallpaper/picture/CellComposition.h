@@ -8,8 +8,8 @@
 
 namespace picture {
 
-// The size the picture must be decoded to for the placement: the destination's for a stretch,
-// the picture's own for a copy or tiles; empty when the cell stays empty.
+// The size the picture must be decoded to for the placement: the destination's for a stretch
+// or a crop (of its source part then), the picture's own for a copy or tiles; empty when the cell stays empty.
 Size PlacedSize(const wallpaper::Placement& placement, Size shown);
 
 // A cw x ch cell in the colour (a 32-bit pixel, 0xFFRRGGBB) with the placed picture in it.

@@ -1,5 +1,6 @@
 #include "wallpaper/picture/Picture.h"
 
+#include "wallpaper/picture/DecoderCalls.h"
 #include "wallpaper/picture/Orientation.h"
 #include "wallpaper/picture/Resampler.h"
 
@@ -17,6 +18,7 @@ bool Render(Decoder& decoder, Size shown, Pixels& out)
     const int orientation = decoder.Orientation();
     const Size stored = StoredSizeFor(shown, orientation);
     BoxResampler resampler(stored);
+    NoteDecode();
     if (!decoder.Decode(stored, resampler))
         return false;
     out = Orient(resampler.Finish(), orientation);
