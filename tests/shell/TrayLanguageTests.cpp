@@ -31,11 +31,13 @@ void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
 const std::vector<MenuLine> kEnglishLines = {{cmd::kConfigure, L"&Configure Brindle"},
                                              {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
                                              {0, nullptr},
+                                             {cmd::kShowHiddenWindows, L"Show hidden windows", true},
                                              {cmd::kOptions, L"&Options"},
                                              {cmd::kExit, L"E&xit Brindle"}};
 const std::vector<MenuLine> kFrenchLines = {{cmd::kConfigure, L"&Configurer Brindle"},
                                             {cmd::kNextImage, L"Passer à l'image &suivante"},
                                             {0, nullptr},
+                                            {cmd::kShowHiddenWindows, L"Afficher les fenêtres masquées", true},
                                             {cmd::kOptions, L"&Options"},
                                             {cmd::kExit, L"&Quitter Brindle"}};
 
