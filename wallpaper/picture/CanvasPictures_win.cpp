@@ -38,9 +38,13 @@ struct Distinct {
 void DecodeOne(Distinct& picture, COLORREF desktop)
 {
     // From opening to the last row: a decoder that ends the program leaves the mark behind.
-    const ReadingMark mark(picture.path);
+    ReadingMark mark(picture.path);
     const auto decoder = OpenPictureFile(picture.path);
-    if (!decoder || !Render(*decoder, picture.covering, picture.pixels))
+    if (!decoder)
+        return;
+    const bool rendered = Render(*decoder, picture.covering, picture.pixels);
+    mark.DecodedWhole();
+    if (!rendered)
         return;
     CompositeOver(picture.pixels, desktop);
     picture.decoded = true;
