@@ -5,6 +5,7 @@
 
 #include "app/BrindleDlg.h"
 #include "platform/Sessions.h"
+#include "wallpaper/picture/CrashMarker.h"
 
 BOOL CBrindleApp::InitInstance()
 {
@@ -19,6 +20,8 @@ BOOL CBrindleApp::InitInstance()
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
+    // The normal end: no mark of this run is held against its picture.
+    picture::EndDecodingRun();
     return FALSE;
 }
 

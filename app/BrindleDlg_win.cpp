@@ -19,6 +19,7 @@
 #include "updater/AutoUpdater.h"
 #include "updater/WorkFolder.h"
 #include "wallpaper/WallpaperService.h"
+#include "wallpaper/picture/CrashMarker.h"
 #include "wallpaper/picture/DecoderCalls.h"
 
 namespace {
@@ -499,6 +500,13 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         return true;
     case WM_TIMECHANGE:
         m_timers.OnClockMoved();
+        result = 0;
+        return true;
+    case WM_ENDSESSION:
+        // The system may end the program once this returns: a picture being decoded then is not
+        // to blame.
+        if (wParam)
+            picture::NoteSessionEnd();
         result = 0;
         return true;
     case WM_POWERBROADCAST:

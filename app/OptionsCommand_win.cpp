@@ -8,6 +8,7 @@
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "translation/Translator.h"
+#include "wallpaper/picture/CrashMarker.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ std::optional<settings::ChangedConcerns> RunOptions(HWND owner, settings::Settin
     draft.language = saved.language;
 
     COptionsDialog dialog(saved, owner);
+    dialog.OfferRetry(picture::AnyUnreadablePictures(), [] { picture::ForgetUnreadablePictures(); });
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     // Only the options' concerns: the grid or calendar may have been saved while the dialog ran.

@@ -216,10 +216,14 @@ bool CPicturePreview::MakeThumbnail(const std::wstring& path, int width, int hei
 {
     if (picture::KnownToCrash(path))
         return false;
-    const picture::ReadingMark mark(path);
+    picture::ReadingMark mark(path);
     const auto decoder = picture::OpenPictureFile(path);
-    if (!decoder ||
-        !picture::Render(*decoder, picture::Size{static_cast<uint32_t>(width), static_cast<uint32_t>(height)}, pixels))
+    if (!decoder)
+        return false;
+    const bool rendered =
+        picture::Render(*decoder, picture::Size{static_cast<uint32_t>(width), static_cast<uint32_t>(height)}, pixels);
+    mark.DecodedWhole();
+    if (!rendered)
         return false;
     picture::CompositeOver(pixels, RGB(255, 255, 255));
     return true;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Dialog.h"
@@ -20,6 +21,11 @@ public:
     // concerns as they came.
     const settings::Settings& Choices() const { return m_choices; }
 
+    // The "Retry unreadable pictures" button, before DoModal: whether any picture is listed, and
+    // what forgets the list (at once: it is no choice that Cancel takes back). Without it the
+    // button is disabled.
+    void OfferRetry(bool anyListed, std::function<void()> forgetList);
+
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(platform::CDataExchange& dx) override;
@@ -31,6 +37,7 @@ private:
     void OnExitAfter();
     void OnOkButton();
     void OnExcludedPrograms();
+    void OnRetryUnreadable();
     void FillLanguageList();
     std::wstring ChosenLanguage() const;
     bool Checked(int id) const;
@@ -38,6 +45,8 @@ private:
     void Enable(int id, bool enable) const;
 
     settings::Settings m_choices;
+    bool m_anyListed = false;
+    std::function<void()> m_forgetList;
 
     platform::CWnd m_runAtStartupCheck;
     platform::CWnd m_thisUserRadio;

@@ -20,7 +20,7 @@ constexpr int kTranslatedItems[] = {IDC_RUN_AT_STARTUP,  IDC_THIS_USER,       ID
                                     IDC_CHANGE_EVERY,    IDC_HOURS_LABEL,     IDC_MINUTES_LABEL, IDC_CHECK_UPDATE,
                                     IDC_DISPLAY_CLOCK,   IDC_DISPLAY_VISIBLE, IDC_DISPLAY_MONITOR, IDC_DISPLAY_TRAY_ME,
                                     IDOK,                IDCANCEL,            IDC_LANGUAGE_LABEL,
-                                    IDC_EXCLUDED_PROGRAMS};
+                                    IDC_EXCLUDED_PROGRAMS, IDC_RETRY_UNREADABLE};
 
 constexpr wchar_t kBuiltInLanguage[] = L"en";
 
@@ -106,6 +106,7 @@ BOOL COptionsDialog::OnInitDialog()
     m_minutesSpin.Send(UDM_SETRANGE32, 0, 59);
 
     FillLanguageList();
+    Enable(IDC_RETRY_UNREADABLE, m_anyListed && m_forgetList);
     return TRUE;
 }
 
@@ -153,6 +154,9 @@ bool COptionsDialog::OnCommand(UINT id, UINT code, HWND)
         return true;
     case IDC_EXCLUDED_PROGRAMS:
         OnExcludedPrograms();
+        return true;
+    case IDC_RETRY_UNREADABLE:
+        OnRetryUnreadable();
         return true;
     default:
         return false;
@@ -214,6 +218,22 @@ void COptionsDialog::OnExcludedPrograms()
     CExcludedProgramsDialog dialog(m_choices.excludedPrograms, m_hWnd);
     if (dialog.DoModal() == IDOK)
         m_choices.excludedPrograms = dialog.m_list;
+}
+
+void COptionsDialog::OfferRetry(bool anyListed, std::function<void()> forgetList)
+{
+    m_anyListed = anyListed;
+    m_forgetList = std::move(forgetList);
+}
+
+void COptionsDialog::OnRetryUnreadable()
+{
+    if (!m_forgetList)
+        return;
+    m_forgetList();
+    // Done: the button goes grey, and the focus it had moves on rather than vanish with it.
+    Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(IDOK)), TRUE);
+    Enable(IDC_RETRY_UNREADABLE, false);
 }
 
 void COptionsDialog::OnOkButton()

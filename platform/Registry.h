@@ -29,6 +29,9 @@ bool IsRegistryDwordStored(const std::wstring& subKey, const std::wstring& value
 // The names of the values subKey holds, in the order the registry lists them; none when the key is
 // missing.
 std::vector<std::wstring> ListRegistryValueNames(const std::wstring& subKey, HKEY root);
+// The names of the keys directly under subKey, in the order the registry lists them; none when
+// the key is missing.
+std::vector<std::wstring> ListRegistrySubkeyNames(const std::wstring& subKey, HKEY root);
 
 // Create the key when needed; failures are silent.
 void WriteRegistryDword(const std::wstring& subKey, const std::wstring& valueName, int32_t value,

@@ -141,6 +141,23 @@ std::vector<std::wstring> ListRegistryValueNames(const std::wstring& subKey, HKE
     return names;
 }
 
+std::vector<std::wstring> ListRegistrySubkeyNames(const std::wstring& subKey, HKEY root)
+{
+    std::vector<std::wstring> names;
+    UniqueKey key = OpenKey(root, subKey, KEY_ENUMERATE_SUB_KEYS);
+    if (!key)
+        return names;
+    // A key name is at most 255 characters.
+    wchar_t name[256] = {};
+    for (DWORD index = 0;; ++index) {
+        DWORD chars = 256;
+        if (RegEnumKeyExW(key.Get(), index, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, chars);
+    }
+    return names;
+}
+
 void WriteRegistryDword(const std::wstring& subKey, const std::wstring& valueName, int32_t value,
                         HKEY root)
 {

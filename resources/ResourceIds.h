@@ -139,6 +139,7 @@
 #define IDC_LANGUAGE 1310
 #define IDC_LANGUAGE_LABEL 1311
 #define IDC_EXCLUDED_PROGRAMS 1320
+#define IDC_RETRY_UNREADABLE 1390
 
 /* Controls of the excluded programs dialog */
 #define IDC_EXCLUDED_LABEL 1321

@@ -32,11 +32,14 @@ level() { # name command...
 }
 
 level native ctest --preset native
-level win scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell|win64|dpi'
+level win scripts/wine-session.sh ctest --preset win -LE 'xephyr|shell|win64|dpi|crash'
 level dpi scripts/wine-session.sh --dpi 144 ctest --preset win -L dpi --no-tests=ignore  # at 150 %, a session of its own
 # The tray cases make a desktop of their own with a taskbar, whose screen size outlives them: they
 # get a session of their own.
 level shell scripts/wine-session.sh ctest --preset win -L shell --no-tests=ignore
+# The crash marker's cases crash a program on purpose and turn the crash debugger off in their
+# prefix: a session of their own.
+level crash scripts/wine-session.sh ctest --preset win -L crash --no-tests=ignore
 # Cases labelled xephyr need two monitors: 1366x768 (primary) and 1280x1024 to its right.
 level xephyr scripts/wine-session.sh --xephyr ctest --preset win -L xephyr --no-tests=ignore
 # Cases labelled win64 need a 64-bit prefix, where 32- and 64-bit programs run side by side, on

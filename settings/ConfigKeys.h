@@ -47,10 +47,22 @@ inline constexpr wchar_t kNbCols[] = L"NbCols";
 // "RunAtStartup" reads as this only when it was never written: the first run.
 inline constexpr int kFirstRunMarker = 2;
 
-// One value per picture being decoded, named by its path, written before and deleted after;
-// still there at the next start, it names a picture whose decoding ended the program.
+// Older builds' marks: one value per picture being decoded, named by its path, DWORD 1, written
+// before and deleted after. Read once, as one run that ended unexplained, and deleted.
 inline constexpr wchar_t kPicturesBeingReadKey[] = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
-// One value per picture that ended the program, named by its path: left out from then on.
+// One key per run that decodes, named "<process id>.<start time>": one DWORD value per picture
+// being decoded, named by its path (the file's fingerprint); the run's fault handler writes the
+// path it saw the fault under (REG_SZ "*faulted", empty for a fault outside decoding), WM_ENDSESSION
+// writes "*session ended". '*' is in no path. The key goes at the run's normal end; a later start
+// reads and deletes the key of a run that no longer runs.
+inline constexpr wchar_t kDecodingRunsKey[] = L"Software\\Quillon_V1.0\\Quillon\\Decoding Runs";
+inline constexpr wchar_t kFaultedValue[] = L"*faulted";
+inline constexpr wchar_t kSessionEndedValue[] = L"*session ended";
+// One DWORD value per picture that one run ended unexplained while decoding, named by its path
+// (the file's fingerprint then); a second such end on the same file lists the picture.
+inline constexpr wchar_t kSuspectPicturesKey[] = L"Software\\Quillon_V1.0\\Quillon\\Suspect Pictures";
+// One DWORD value per picture left out, named by its path: the file's fingerprint when it was
+// listed (1 from older builds, which read any DWORD as listed). A changed file is tried again.
 inline constexpr wchar_t kUnreadablePicturesKey[] = L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures";
 
 } // namespace config

@@ -63,6 +63,7 @@ inline constexpr int kHoursSpin = 1045;
 inline constexpr int kMinutesSpin = 1046;
 inline constexpr int kExitAfter = 1067;
 inline constexpr int kLanguage = 1310;
+inline constexpr int kRetryUnreadable = 1390;
 } // namespace options_dialog
 
 // The commands of the tray menu.

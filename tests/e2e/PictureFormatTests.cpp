@@ -129,21 +129,25 @@ TEST_P(Shows, InTheWallpaper) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Shows, testing::ValuesIn(kFormats), CaseName());
 
-// A mark left by a run that ended while decoding: that picture is not decoded again, it stays
-// queued and listed as unreadable, the mark is gone, and the rotation passes over it to the next
-// entry, which fills the cell; with no mark the same picture shows (Table/Png).
-TEST_F(WallpaperCase, APictureWhoseDecodingEndedTheProgramIsLeftOutFromTheNextStart) {
+// A picture an older build listed as unreadable (the value 1) is not decoded: it stays queued and
+// listed, now with its file's fingerprint, and the rotation passes over it to the next entry,
+// which fills the cell; unlisted, the same picture shows (Table/Png). A mark an older build left
+// is one strike only: that picture shows, and its decoding to the end clears the strike.
+TEST_F(WallpaperCase, APictureAnOlderBuildListedIsLeftOut) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    const std::wstring marked = FixturePath(L"quadrants.png");
+    const std::wstring listed = FixturePath(L"quadrants.png");
     const std::wstring next = FixturePath(L"quadrants.bmp");
     profile::Entries seed = Grid(1, 1);
     seed.emplace_back(L"NumImages", Dword(2));
-    // The entry after the last is the first, the marked one.
+    // The entry after the last is the first, the listed one.
     seed.emplace_back(L"CurrentImage", Dword(1));
-    seed.emplace_back(L"0", Sz(marked + L"," + std::to_wstring(style::kCenter)));
+    seed.emplace_back(L"0", Sz(listed + L"," + std::to_wstring(style::kCenter)));
     seed.emplace_back(L"1", Sz(next + L"," + std::to_wstring(style::kStretch)));
-    const wchar_t* beingRead = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
-    ASSERT_TRUE(hkcu::Write(beingRead, marked, Dword(1)));
+    const wchar_t* list = L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures";
+    const wchar_t* olderMarks = L"Software\\Quillon_V1.0\\Quillon\\Pictures Being Read";
+    const wchar_t* strikes = L"Software\\Quillon_V1.0\\Quillon\\Suspect Pictures";
+    ASSERT_TRUE(hkcu::Write(list, listed, Dword(1)));
+    ASSERT_TRUE(hkcu::Write(olderMarks, next, Dword(1)));
     ASSERT_TRUE(LaunchShown(seed));
     BmpFile file;
     ASSERT_TRUE(ReadWallpaper(file));
@@ -154,9 +158,12 @@ TEST_F(WallpaperCase, APictureWhoseDecodingEndedTheProgramIsLeftOutFromTheNextSt
         EXPECT_TRUE(Near(actual, s.colour, 0))
             << "at (" << s.x << ", " << s.y << "): " << ColourName(actual) << ", expected " << ColourName(s.colour);
     }
-    EXPECT_FALSE(hkcu::Read(beingRead, marked).exists) << "the mark is still there";
-    EXPECT_EQ(hkcu::Read(L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures", marked), Dword(1));
-    EXPECT_EQ(profile::Read(L"NumImages"), Dword(2)) << "the marked entry left the queue";
+    const profile::Value stamped = hkcu::Read(list, listed);
+    EXPECT_TRUE(stamped.type == REG_DWORD && stamped.number > 1) << stamped << ": no fingerprint of the file";
+    EXPECT_FALSE(hkcu::Read(olderMarks, next).exists) << "the older mark is still there";
+    EXPECT_FALSE(hkcu::Read(strikes, next).exists) << "the strike outlived a whole decoding";
+    EXPECT_FALSE(hkcu::Read(list, next).exists) << "one older mark listed the picture";
+    EXPECT_EQ(profile::Read(L"NumImages"), Dword(2)) << "the listed entry left the queue";
     EXPECT_TRUE(app.Running()) << "the program ended";
 }
 

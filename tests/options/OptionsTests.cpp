@@ -466,6 +466,34 @@ TEST_F(OptionsCase, DisplayClockShowsAndHidesTheClock) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The pictures listed as unreadable.
+
+// "Retry unreadable pictures" forgets the list and every strike at once (Cancel does not bring
+// them back), then goes grey; with nothing listed it is grey from the start.
+TEST_F(OptionsCase, RetryUnreadablePicturesEmptiesTheList) {
+    const wchar_t* list = L"Software\\Quillon_V1.0\\Quillon\\Unreadable Pictures";
+    const wchar_t* strikes = L"Software\\Quillon_V1.0\\Quillon\\Suspect Pictures";
+    ASSERT_TRUE(StartShown());
+    ASSERT_TRUE(OpenOptions());
+    EXPECT_FALSE(opt.Enabled(opt::kRetryUnreadable)) << "enabled with nothing listed";
+    ASSERT_TRUE(Close(opt::kCancel));
+
+    // One listing of an older build (1), one with a file's fingerprint, one strike.
+    ASSERT_TRUE(hkcu::Write(list, L"C:\\pictures\\old.gif", Dword(1)));
+    ASSERT_TRUE(hkcu::Write(list, L"C:\\pictures\\crashed.tif", Dword(0x5EED1234)));
+    ASSERT_TRUE(hkcu::Write(strikes, L"C:\\pictures\\killed.jpg", Dword(0x5EED4321)));
+    ASSERT_TRUE(OpenOptions());
+    ASSERT_TRUE(opt.Enabled(opt::kRetryUnreadable)) << "grey with two pictures listed";
+    ASSERT_TRUE(opt.Click(opt::kRetryUnreadable));
+    EXPECT_TRUE(WaitUntil([&] { return !opt.Enabled(opt::kRetryUnreadable); })) << "still enabled after the retry";
+    EXPECT_FALSE(hkcu::Read(list, L"C:\\pictures\\old.gif").exists);
+    EXPECT_FALSE(hkcu::Read(list, L"C:\\pictures\\crashed.tif").exists);
+    EXPECT_FALSE(hkcu::Read(strikes, L"C:\\pictures\\killed.jpg").exists);
+    ASSERT_TRUE(Close(opt::kCancel));
+    EXPECT_FALSE(hkcu::Read(list, L"C:\\pictures\\old.gif").exists) << "Cancel brought the list back";
+}
+
+// ---------------------------------------------------------------------------------------------
 // Cancel.
 
 struct CancelCase {

@@ -70,6 +70,7 @@ TEST(ControlIds, EveryHarnessIdIsTheProgramsIdOfTheSameControl)
         {"options_dialog::kMinutesSpin", static_cast<long>(ids::options_dialog::kMinutesSpin), IDC_MINUTES_SPIN},
         {"options_dialog::kExitAfter", static_cast<long>(ids::options_dialog::kExitAfter), IDC_EXIT_AFTER},
         {"options_dialog::kLanguage", static_cast<long>(ids::options_dialog::kLanguage), IDC_LANGUAGE},
+        {"options_dialog::kRetryUnreadable", static_cast<long>(ids::options_dialog::kRetryUnreadable), IDC_RETRY_UNREADABLE},
         {"tray_menu::kNextImage", static_cast<long>(ids::tray_menu::kNextImage), ID_TRAY_NEXT_IMAGE},
         {"tray_menu::kExit", static_cast<long>(ids::tray_menu::kExit), ID_TRAY_EXIT},
         {"tray_menu::kConfigure", static_cast<long>(ids::tray_menu::kConfigure), ID_TRAY_CONFIGURE},

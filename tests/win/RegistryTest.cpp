@@ -188,6 +188,21 @@ TEST_F(RegistryTest, ValueNamesAreEveryValueOfTheKey)
     EXPECT_EQ(listed, expected) << "neither a subkey's values nor a value left out";
 }
 
+TEST_F(RegistryTest, SubkeyNamesAreEveryKeyDirectlyUnder)
+{
+    EXPECT_TRUE(ListRegistrySubkeyNames(kScratch, HKEY_CURRENT_USER).empty()) << "a missing key";
+    const std::wstring longName(255, L'k');
+    const std::vector<std::wstring> stored = {L"1234.01d9a0b0c0d0e0f0", L"Sub", longName};
+    for (const std::wstring& name : stored)
+        WriteRegistryDword(kScratch + L"\\" + name + L"\\Deeper", L"x", 1, HKEY_CURRENT_USER);
+    WriteRegistryDword(kScratch, L"a value", 1, HKEY_CURRENT_USER);
+    std::vector<std::wstring> listed = ListRegistrySubkeyNames(kScratch, HKEY_CURRENT_USER);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::wstring> expected = stored;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected) << "neither a value, a deeper key nor a key of 255 characters left out";
+}
+
 TEST_F(RegistryTest, DeleteValueKeyAndNothing)
 {
     WriteRegistryDword(kScratch, L"value", 1, HKEY_CURRENT_USER);

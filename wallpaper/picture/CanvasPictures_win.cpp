@@ -67,12 +67,14 @@ struct Work {
 void DecodeOne(const Work& work, COLORREF desktop)
 {
     // From opening to the last row: a decoder that ends the program leaves the mark behind.
-    const ReadingMark mark(*work.path);
+    ReadingMark mark(*work.path);
     const auto decoder = OpenPictureFile(*work.path);
     if (!decoder)
         return;
-    if (work.area ? !RenderArea(*decoder, *work.area, work.size, *work.pixels)
-                  : !Render(*decoder, work.size, *work.pixels))
+    const bool rendered = work.area ? RenderArea(*decoder, *work.area, work.size, *work.pixels)
+                                    : Render(*decoder, work.size, *work.pixels);
+    mark.DecodedWhole();
+    if (!rendered)
         return;
     CompositeOver(*work.pixels, desktop);
     *work.decoded = true;

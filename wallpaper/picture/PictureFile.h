@@ -17,6 +17,11 @@ std::unique_ptr<Decoder> OpenPictureFile(const std::wstring& path);
 // does not open.
 Size ShownSizeOfFile(const std::wstring& path);
 
+// A format read before every other. Test programs add decoders of their own (one that faults on
+// purpose, one that holds its decoding); the program adds none. Call before the first picture.
+using DecoderOpener = std::unique_ptr<Decoder> (*)(Bytes bytes);
+void AddFirstDecoder(DecoderOpener open);
+
 // The platform's decoders, over bytes that outlive them.
 std::unique_ptr<Decoder> OpenWic(Bytes bytes);
 std::unique_ptr<Decoder> OpenOle(Bytes bytes);

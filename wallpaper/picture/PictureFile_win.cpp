@@ -12,6 +12,21 @@ namespace picture {
 
 namespace {
 
+std::vector<DecoderOpener>& FirstDecoders()
+{
+    static std::vector<DecoderOpener> openers;
+    return openers;
+}
+
+std::unique_ptr<Decoder> OpenFirstDecoder(Bytes bytes)
+{
+    for (DecoderOpener open : FirstDecoders()) {
+        if (auto decoder = open(bytes))
+            return decoder;
+    }
+    return nullptr;
+}
+
 class MappedFile {
 public:
     explicit MappedFile(const std::wstring& path)
@@ -59,7 +74,9 @@ public:
         const Bytes bytes = m_rebuilt.empty() ? m_file->View() : Bytes{m_rebuilt.data(), m_rebuilt.size()};
         if (CheckBmp(bytes) == BmpVerdict::kDamaged)
             return false;
-        m_inner = OpenPortable(bytes);
+        m_inner = OpenFirstDecoder(bytes);
+        if (!m_inner)
+            m_inner = OpenPortable(bytes);
         if (!m_inner)
             m_inner = OpenWic(bytes);
         if (!m_inner)
@@ -99,6 +116,8 @@ std::unique_ptr<Decoder> OpenMappedFile(std::unique_ptr<MappedFile> file)
 }
 
 } // namespace
+
+void AddFirstDecoder(DecoderOpener open) { FirstDecoders().push_back(open); }
 
 std::unique_ptr<Decoder> OpenPictureFile(const std::wstring& path)
 {
