@@ -11,6 +11,12 @@
 
 namespace shell {
 
+// A file beside the program under test.
+inline std::wstring BesideTheProgram(const wchar_t* file) {
+    const std::wstring program = e2e::App::ProgramPath();
+    return program.substr(0, program.find_last_of(L"\\/") + 1) + file;
+}
+
 // A program of its own with one window, for the windows that "Tray me" hides.
 class OtherProgram {
 public:
@@ -56,10 +62,6 @@ private:
     HWND window_ = nullptr;
 };
 
-inline std::wstring BesideTheProgram(const wchar_t* file) {
-    const std::wstring program = e2e::App::ProgramPath();
-    return program.substr(0, program.find_last_of(L"\\/") + 1) + file;
-}
 
 // "Tray me" chosen for `window` as its system menu sends it; true once the window is hidden
 // behind its icon.
