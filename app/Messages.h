@@ -8,10 +8,15 @@ constexpr UINT WM_OPENOPTIONS = WM_USER + 2;
 constexpr UINT WM_PARKTOTRAY = WM_USER + 3;
 // The update run's worker thread ended a stage (wParam the stage, lParam its result).
 constexpr UINT WM_UPDATESTAGE = WM_USER + 4;
+// A command the command line asked of this copy, once it has started (wParam the command).
+constexpr UINT WM_REMOTECOMMAND = WM_USER + 5;
 
 constexpr UINT_PTR kRotationTimerId = 1;
 constexpr UINT_PTR kRestoreDesktopTimerId = 2;
 constexpr UINT_PTR kMidnightTimerId = 3;
+// While a change waits under a full-screen program: how often the shell's state is asked again.
+constexpr UINT_PTR kHoldTimerId = 4;
+constexpr UINT kHoldPollMilliseconds = 1000;
 constexpr UINT kRestoreDesktopMilliseconds = 120000;
 
 // The program's one tray icon, on the main dialog's window.

@@ -22,6 +22,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         g_translator.TranslateMenu(menu.Get(), IDR_TRAY_MENU);
         HMENU popup = GetSubMenu(menu.Get(), 0);
         SetMenuDefaultItem(popup, ID_TRAY_CONFIGURE, FALSE);
+        EnableMenuItem(popup, ID_TRAY_PREVIOUS_IMAGE, MF_BYCOMMAND | (HasPrevious() ? MF_ENABLED : MF_GRAYED));
         // Without the foreground the menu would not close when the user clicks elsewhere.
         SetForegroundWindow(m_hWnd);
         TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
 #include "wallpaper/QueuePicking.h"
+#include "wallpaper/ShuffleDeck.h"
+#include "wallpaper/WallpaperHistory.h"
 
 struct IActiveDesktop;
 
@@ -47,12 +50,17 @@ public:
         std::vector<int> picks;
     };
     // `selected` is the entry with the focus, where the selected-entry mode begins. The grid and
-    // the calendar of `shown` are used.
+    // the calendar of `shown` are used. With a deck, the random mode deals every cell from it
+    // (the picks without repeats); without one it picks as always.
     Application Apply(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
-                      RandomSource& random);
+                      RandomSource& random, ShuffleDeck* deck = nullptr);
     // The same application up to the written file; the desktop is not told.
     Application Compose(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
-                        RandomSource& random);
+                        RandomSource& random, ShuffleDeck* deck = nullptr);
+    // A recorded wallpaper composed again as it was: its cells' pictures and placements on its
+    // grid (its cells in turn again where the screen now has more monitors), with the calendar of
+    // `shown`; then the desktop is told.
+    void ApplyRecord(const settings::Settings& shown, const HistoryRecord& record);
 
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }
     // The file the last application wrote, or would have written.
@@ -60,6 +68,9 @@ public:
 
 private:
     void SetDesktopWallpaper(const std::wstring& path);
+    // Every cell of every monitor on a grid of `across` x `down`, in the order of composition,
+    // with the entry `entryOf` gives for the running cell number.
+    void ComposeCells(int across, int down, const std::function<settings::QueueEntry(size_t cell)>& entryOf);
 
     CComposer m_composer{nullptr};
     platform::ComPtr<IActiveDesktop> m_activeDesktop;

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <ctime>
+#include <functional>
 
 #include "platform/Registry.h"
 #include "platform/TextConvert.h"
@@ -53,15 +54,42 @@ CWallpaperService::CWallpaperService()
 CWallpaperService::~CWallpaperService() = default;
 
 CWallpaperService::Application CWallpaperService::Apply(const settings::Settings& shown, const Queue& queue, ApplicationMode mode,
-                                                        int selected, RandomSource& random)
+                                                        int selected, RandomSource& random, ShuffleDeck* deck)
 {
-    Application application = Compose(shown, queue, mode, selected, random);
+    Application application = Compose(shown, queue, mode, selected, random, deck);
     SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
     return application;
 }
 
+void CWallpaperService::ApplyRecord(const settings::Settings& shown, const HistoryRecord& record)
+{
+    m_composer.SetSettings(shown.calendar);
+    m_composer.PrepareCanvas();
+    if (!record.cells.empty())
+        ComposeCells(record.across, record.down,
+                     [&record](size_t cell) { return record.cells[cell % record.cells.size()]; });
+    m_composer.FinishWallpaper();
+    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
+}
+
+void CWallpaperService::ComposeCells(int across, int down,
+                                     const std::function<settings::QueueEntry(size_t cell)>& entryOf)
+{
+    const int monitors = static_cast<int>(m_composer.MonitorCount());
+    size_t cell = 0;
+    for (int m = 0; m < monitors; ++m) {
+        for (int c = 0; c < across; ++c) {
+            for (int r = 0; r < down; ++r) {
+                const settings::QueueEntry entry = entryOf(cell++);
+                m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
+            }
+        }
+    }
+}
+
 CWallpaperService::Application CWallpaperService::Compose(const settings::Settings& shown, const Queue& queue,
-                                                          ApplicationMode mode, int selected, RandomSource& random)
+                                                          ApplicationMode mode, int selected, RandomSource& random,
+                                                          ShuffleDeck* deck)
 {
     m_composer.SetSettings(shown.calendar);
     m_composer.PrepareCanvas();
@@ -74,23 +102,28 @@ CWallpaperService::Application CWallpaperService::Compose(const settings::Settin
     context.nowSeconds = static_cast<uint32_t>(std::time(nullptr));
     // A picture whose decoding once ended the program stays queued but out of the rotation.
     const Readable readable = [&queue](int index) { return !picture::KnownToCrash(platform::ToWide(queue.At(index).path)); };
-    // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
-    application.first = PickFirstIndex(mode, context, random, readable);
-    if (application.first) {
-        int running = *application.first;
-        const int monitors = static_cast<int>(m_composer.MonitorCount());
-        const int across = shown.grid.across;
-        const int down = shown.grid.down;
-        for (int m = 0; m < monitors; ++m) {
-            for (int c = 0; c < across; ++c) {
-                for (int r = 0; r < down; ++r) {
-                    if (m != 0 || c != 0 || r != 0)
-                        running = PickNextIndex(mode, running, queue.Count(), random, readable);
-                    const settings::QueueEntry entry = queue.At(running);
-                    m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
-                    application.picks.push_back(running);
-                }
-            }
+    const int across = shown.grid.across;
+    const int down = shown.grid.down;
+    if (deck && mode == ApplicationMode::Random) {
+        // Dealt for every cell at once, so that no picture comes twice in this wallpaper.
+        random.Seed(context.nowSeconds);
+        const int cells = static_cast<int>(m_composer.MonitorCount()) * across * down;
+        application.picks = deck->Draw(queue.Entries(), cells, random, readable);
+        if (!application.picks.empty()) {
+            application.first = application.picks.front();
+            ComposeCells(across, down, [&](size_t cell) { return queue.At(application.picks[cell]); });
+        }
+    } else {
+        // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
+        application.first = PickFirstIndex(mode, context, random, readable);
+        if (application.first) {
+            int running = *application.first;
+            ComposeCells(across, down, [&](size_t cell) {
+                if (cell != 0)
+                    running = PickNextIndex(mode, running, queue.Count(), random, readable);
+                application.picks.push_back(running);
+                return queue.At(running);
+            });
         }
     }
 

@@ -1,0 +1,32 @@
+// The hidden-window commands, through Menuvane's registered messages.
+#include "app/HiddenWindowsCommands.h"
+
+#include <windows.h>
+
+#include "menuvane/MenuvaneNames.h"
+
+namespace app {
+
+void HideForegroundWindowBehindIcon()
+{
+    HWND window = GetForegroundWindow();
+    if (!window || window == GetShellWindow() || window == GetDesktopWindow())
+        return;
+    // The number the name registers is the item's menu command in every process; Menuvane's
+    // message hook carries out a posted WM_SYSCOMMAND of it as the click on the item.
+    const UINT trayCommand = RegisterWindowMessageA(menuvane::kTrayMessageName);
+    if (trayCommand != 0)
+        PostMessageW(window, WM_SYSCOMMAND, trayCommand, 0);
+}
+
+void ShowAllHiddenWindows()
+{
+    const UINT restore = RegisterWindowMessageA(menuvane::kRestoreMessageName);
+    if (restore == 0)
+        return;
+    // Menuvane answers this message in its sent-message hook, which a posted message does not
+    // pass: so it is sent, without waiting for any of the windows.
+    SendNotifyMessageW(HWND_BROADCAST, restore, 0, 0);
+}
+
+} // namespace app
