@@ -44,6 +44,7 @@ inline constexpr int kRowsUpDown = 1076;
 inline constexpr int kColsUpDown = 1077;
 inline constexpr int kCols = 1079;
 inline constexpr int kWeekStartsOnSunday = 1080;
+inline constexpr int kNoRepeats = 1090;
 } // namespace main_dialog
 
 // The options dialog.
@@ -63,6 +64,11 @@ inline constexpr int kHoursSpin = 1045;
 inline constexpr int kMinutesSpin = 1046;
 inline constexpr int kExitAfter = 1067;
 inline constexpr int kLanguage = 1310;
+inline constexpr int kHoldUnderFullScreen = 1330;
+inline constexpr int kHotkeyNext = 1333;
+inline constexpr int kHotkeyPrevious = 1335;
+inline constexpr int kHotkeyHide = 1337;
+inline constexpr int kHotkeyShow = 1339;
 } // namespace options_dialog
 
 // The commands of the tray menu.
@@ -71,6 +77,7 @@ inline constexpr unsigned kNextImage = 111;
 inline constexpr unsigned kExit = 113;
 inline constexpr unsigned kConfigure = 114;
 inline constexpr unsigned kOptions = 117;
+inline constexpr unsigned kPreviousImage = 118;
 } // namespace tray_menu
 
 } // namespace ids

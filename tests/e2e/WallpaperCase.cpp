@@ -96,6 +96,23 @@ testing::AssertionResult WallpaperCase::WallpaperIs(const Painter& expected, Mil
     return PixelsMatch(file, expected, desktop);
 }
 
+std::vector<QueuedPicture> ColourQueue(int length) {
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kYellow};
+    std::vector<QueuedPicture> queue;
+    for (int i = 0; i < length; ++i) queue.push_back(Covering(colours[i % 4]));
+    return queue;
+}
+
+testing::AssertionResult WallpaperCase::PostAfterRemovingTheFile(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto removed = wallpaper_file::Remove();
+    if (!removed) return removed;
+    return dlg.Post(message, wParam, lParam);
+}
+
+testing::AssertionResult WallpaperCase::PostTrayCommand(unsigned command) {
+    return PostAfterRemovingTheFile(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
 testing::AssertionResult WallpaperCase::MonitorsAre(const std::vector<Box>& expected) {
     const std::vector<Box> monitors = Monitors();
     if (monitors == expected) return testing::AssertionSuccess();

@@ -27,6 +27,7 @@ const MenuCase kMenus[] = {
     {"BuiltIn", nullptr,
      {{cmd::kConfigure, L"&Configure Brindle"},
       {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+      {cmd::kPreviousImage, L"Set Wallpaper to &Previous Image", true},
       {0, nullptr},
       {cmd::kOptions, L"&Options"},
       {cmd::kExit, L"E&xit Brindle"}},
@@ -34,6 +35,7 @@ const MenuCase kMenus[] = {
     {"French", L"fr",
      {{cmd::kConfigure, L"&Configurer Brindle"},
       {cmd::kNextImage, L"Passer à l'image &suivante"},
+      {cmd::kPreviousImage, L"Passer à l'image &précédente", true},
       {0, nullptr},
       {cmd::kOptions, L"&Options"},
       {cmd::kExit, L"&Quitter Brindle"}},
@@ -72,7 +74,7 @@ TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
     Pixels otherDefault;
     ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kNextImage, otherDefault));
     std::vector<MenuLine> otherText = c.lines;
-    otherText[3].text = L"&Option";
+    otherText[4].text = L"&Option";
     Pixels otherWords;
     ASSERT_TRUE(PictureOfMenu(otherText, cmd::kConfigure, otherWords));
 

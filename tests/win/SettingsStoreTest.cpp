@@ -548,6 +548,7 @@ TEST_F(SettingsStoreTest, OptionsPathStoresTheChoiceAndReachesOnlyTheChangedPart
     seeded.startup.useTimer = true;
     seeded.startup.timerMinutes = 90;
     seeded.language = L"en";             // what the dialog's list selects without language files
+    seeded.hotkeys.hideActiveWindow = 0x0441; // what a hotkey control can hold: a key and its flags
     SaveAll(seeded);
     settings::Settings saved = LoadAll();
     settings::Settings draft = saved;
