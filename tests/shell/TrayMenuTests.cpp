@@ -1,4 +1,4 @@
-// The tray icon's menu: its four commands in the program's language, the default in bold, and what picking them does.
+// The tray icon's menu: its commands in the program's language ("Previous" greyed while there is no wallpaper before), the default in bold, and what picking them does.
 #include "Input.h"
 #include "PopupMenu.h"
 #include "ShellCase.h"
@@ -20,6 +20,9 @@ struct MenuCase {
     std::vector<MenuLine> lines;
     WORD nextImageKey;  // the underlined letters of two of the lines
     WORD exitKey;
+    // "Next" commands before the menu opens: the queue has a rotation period, so the start shows
+    // nothing; after two there is a wallpaper before the one shown and "Previous" is offered.
+    int nextsFirst = 0;
 };
 void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
@@ -40,6 +43,14 @@ const MenuCase kMenus[] = {
       {cmd::kOptions, L"&Options"},
       {cmd::kExit, L"&Quitter Brindle"}},
      'S', 'Q'},
+    {"BuiltInWithAWallpaperBefore", nullptr,
+     {{cmd::kConfigure, L"&Configure Brindle"},
+      {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+      {cmd::kPreviousImage, L"Set Wallpaper to &Previous Image"},
+      {0, nullptr},
+      {cmd::kOptions, L"&Options"},
+      {cmd::kExit, L"E&xit Brindle"}},
+     'N', 'X', 2},
 };
 
 class TrayMenu : public ShellCase, public testing::WithParamInterface<MenuCase> {
@@ -62,7 +73,7 @@ protected:
     }
 };
 
-TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
+TEST_P(TrayMenu, OffersItsCommandsWithConfigureInBold) {
     const MenuCase& c = GetParam();
     // The driver's own menus of these lines are drawn before the program runs. Once "next image"
     // has applied a picture the desktop repaints in its own time, and a repaint between the
@@ -80,6 +91,10 @@ TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
 
     ASSERT_TRUE(LaunchParked(Seed()));
     ASSERT_EQ(profile::WaitFor(L"CurrentImage", Dword(0)), Dword(0));
+    for (int n = 1; n <= c.nextsFirst; ++n) {
+        ASSERT_TRUE(PostCommand(cmd::kNextImage));
+        ASSERT_EQ(profile::WaitFor(L"CurrentImage", Dword(n)), Dword(n));
+    }
     e2e::Window menu;
     Pixels before;
     ASSERT_TRUE(OpenMenu(menu, &before));
@@ -89,7 +104,8 @@ TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
     // Picking a line by its letter sends that line's command: the menu is live, not a picture.
     ASSERT_TRUE(TypeKey(c.nextImageKey));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !menu.Visible(); })) << "the menu stayed open after its letter";
-    EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(1)), Dword(1)) << "\"next image\" did not apply the next entry";
+    const DWORD next = static_cast<DWORD>((c.nextsFirst + 1) % 3);
+    EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(next)), Dword(next)) << "\"next image\" did not apply the next entry";
 
     const std::string difference = Difference(shown, expected);
     if (!difference.empty()) {
@@ -98,6 +114,11 @@ TEST_P(TrayMenu, OffersTheFourCommandsWithConfigureInBold) {
     }
     EXPECT_EQ(difference, "") << "the program's menu does not look like one of the lines it should offer";
     EXPECT_NE(shown, otherDefault) << "the bold line cannot be told from the picture";
+    std::vector<MenuLine> otherGrey = c.lines;
+    otherGrey[2].grayed = !otherGrey[2].grayed;
+    Pixels otherPrevious;
+    ASSERT_TRUE(PictureOfMenu(otherGrey, cmd::kConfigure, otherPrevious));
+    EXPECT_NE(shown, otherPrevious) << "a greyed \"Previous\" cannot be told from an offered one";
     EXPECT_NE(shown, otherWords) << "a changed text cannot be told from the picture";
 }
 
