@@ -7,12 +7,6 @@ namespace {
 
 class RemoteCommands : public WallpaperCase {
 protected:
-    profile::Entries Seed() {
-        profile::Entries seed = Grid(1, 1);
-        seed.emplace_back(L"CurrentImage", Dword(0));
-        return seed;
-    }
-
     // A second start with `arguments`, which must end of itself without showing a window.
     testing::AssertionResult SecondStartHandsOver(const std::wstring& arguments) {
         App second;
@@ -29,8 +23,8 @@ protected:
 
 TEST_F(RemoteCommands, NextGoesToTheRunningCopy) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    profile::Entries seed = Seed();
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    profile::Entries seed;
+    ASSERT_TRUE(AddOneCellOverFour(seed));
     ASSERT_TRUE(LaunchShown(seed));
     ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
     ASSERT_TRUE(wallpaper_file::Remove());
@@ -55,9 +49,7 @@ TEST_F(RemoteCommands, ShowBringsTheRunningCopysDialogBack) {
 TEST_F(RemoteCommands, WithNoCopyRunningNextStartsAndThenTakesTheNext) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
     profile::Entries seed = kReturningUser;
-    const profile::Entries grid = Seed();
-    seed.insert(seed.end(), grid.begin(), grid.end());
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    ASSERT_TRUE(AddOneCellOverFour(seed));
     // The start composes one wallpaper (green), then the command the next one (blue).
     ASSERT_TRUE(Launch(L"-next", seed));
     EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(2), kWallpaperWait), Dword(2));

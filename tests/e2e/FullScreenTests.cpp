@@ -55,13 +55,11 @@ protected:
     }
 
     // A rotation period long enough that only the posted timer messages fall due.
-    profile::Entries Seed(bool hold) {
-        profile::Entries seed = Grid(1, 1);
-        seed.emplace_back(L"CurrentImage", Dword(0));
+    testing::AssertionResult AddSeed(bool hold, profile::Entries& seed) {
         seed.emplace_back(L"UseTimer", Dword(1));
         seed.emplace_back(L"TimerMinutes", Dword(600));
         if (!hold) seed.emplace_back(L"HoldUnderFullScreen", Dword(0));
-        return seed;
+        return AddOneCellOverFour(seed);
     }
 
     std::wstring stateFile_;
@@ -70,8 +68,8 @@ protected:
 
 TEST_F(FullScreen, ARotationDueUnderAFullScreenProgramIsMadeOnceItEnds) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    profile::Entries seed = Seed(true);
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    profile::Entries seed;
+    ASSERT_TRUE(AddSeed(true, seed));
     ASSERT_TRUE(SetState(kBusy));
     ShowFullScreenWindow();
     ASSERT_TRUE(LaunchShown(seed));
@@ -94,8 +92,8 @@ TEST_F(FullScreen, ARotationDueUnderAFullScreenProgramIsMadeOnceItEnds) {
 }
 
 TEST_F(FullScreen, TheTraysNextActsAtOnceUnderAFullScreenProgram) {
-    profile::Entries seed = Seed(true);
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    profile::Entries seed;
+    ASSERT_TRUE(AddSeed(true, seed));
     ASSERT_TRUE(SetState(kBusy));
     ASSERT_TRUE(LaunchShown(seed));
     ASSERT_TRUE(PostTrayCommand(cmd::kNextImage));
@@ -103,8 +101,8 @@ TEST_F(FullScreen, TheTraysNextActsAtOnceUnderAFullScreenProgram) {
 }
 
 TEST_F(FullScreen, WithTheOptionOffARotationIsMadeAtOnce) {
-    profile::Entries seed = Seed(false);
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    profile::Entries seed;
+    ASSERT_TRUE(AddSeed(false, seed));
     ASSERT_TRUE(SetState(kBusy));
     ASSERT_TRUE(LaunchShown(seed));
     ASSERT_TRUE(dlg.Post(WM_TIMER, 1, 0));

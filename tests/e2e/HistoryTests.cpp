@@ -72,9 +72,8 @@ TEST_F(History, PreviousAfterARestartShowsTheLastWallpaperOfTheRunBefore) {
 TEST_F(History, AWallpaperWhosePictureWasDeletedIsSkipped) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
     // One cell over four pictures: each wallpaper is one picture.
-    profile::Entries seed = Grid(1, 1);
-    seed.emplace_back(L"CurrentImage", Dword(0));
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    profile::Entries seed;
+    ASSERT_TRUE(AddOneCellOverFour(seed));
     ASSERT_TRUE(LaunchShown(seed));
     ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
     ASSERT_TRUE(Shows(cmd::kNextImage, Solid(kBlue), 2));

@@ -62,9 +62,8 @@ TEST_F(Hotkeys, NoneIsSetByDefault) {
 
 TEST_F(Hotkeys, NextAndPreviousActWhenTheSystemSendsTheirHotkeys) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    profile::Entries seed = Grid(1, 1);
-    seed.emplace_back(L"CurrentImage", Dword(0));
-    ASSERT_TRUE(AddQueue(ColourQueue(4), seed));
+    profile::Entries seed;
+    ASSERT_TRUE(AddOneCellOverFour(seed));
     ASSERT_TRUE(LaunchShown(seed));
     ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
     ASSERT_TRUE(SetInOptions({{opt::kHotkeyNext, kCtrlAltN}, {opt::kHotkeyPrevious, kCtrlAltP}}));

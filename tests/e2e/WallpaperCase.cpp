@@ -103,6 +103,13 @@ std::vector<QueuedPicture> ColourQueue(int length) {
     return queue;
 }
 
+testing::AssertionResult WallpaperCase::AddOneCellOverFour(profile::Entries& seed) {
+    const profile::Entries grid = Grid(1, 1);
+    seed.insert(seed.end(), grid.begin(), grid.end());
+    seed.emplace_back(L"CurrentImage", Dword(0));
+    return AddQueue(ColourQueue(4), seed);
+}
+
 testing::AssertionResult WallpaperCase::PostAfterRemovingTheFile(UINT message, WPARAM wParam, LPARAM lParam) {
     auto removed = wallpaper_file::Remove();
     if (!removed) return removed;
