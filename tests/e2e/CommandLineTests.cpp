@@ -37,6 +37,26 @@ TEST_F(RemoteCommands, NextGoesToTheRunningCopy) {
     EXPECT_TRUE(app.Running());
 }
 
+// The same message from a program that is not Quillon (this driver) is refused and does nothing.
+TEST_F(RemoteCommands, ACommandFromAnotherProgramIsRefused) {
+    profile::Entries seed;
+    ASSERT_TRUE(AddOneCellOverFour(seed));
+    ASSERT_TRUE(LaunchShown(seed));
+    ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
+    ASSERT_TRUE(wallpaper_file::Remove());
+    HWND sender = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(sender);
+    uint32_t next = 1;  // what "-next" hands over
+    COPYDATASTRUCT data{0x51434D44, sizeof(next), &next};
+    LRESULT taken = -1;
+    ASSERT_TRUE(dlg.Send(WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data), &taken));
+    DestroyWindow(sender);
+    EXPECT_EQ(taken, FALSE) << "the dialog took a command from this driver";
+    EXPECT_TRUE(HoldsFor([] { return !wallpaper_file::Exists(); })) << "the wallpaper changed";
+    EXPECT_EQ(profile::Read(L"CurrentImage"), Dword(1));
+}
+
 TEST_F(RemoteCommands, ShowBringsTheRunningCopysDialogBack) {
     profile::Entries seed = kReturningUser;
     ASSERT_TRUE(Launch(L"", seed));
