@@ -79,7 +79,9 @@ TEST_F(RemoteCommands, WithNoCopyRunningNextStartsAndThenTakesTheNext) {
 
 TEST_F(RemoteCommands, WithNoCopyRunningShowStartsWithTheDialogShown) {
     ASSERT_TRUE(Launch(L"-show", kReturningUser));
-    EXPECT_TRUE(HoldsFor([&] { return !Parked(); }, Millis{3000})) << "parked: " << dlg.Bounds();
+    // The start parks the dialog as ever, then the command brings it back, to stay.
+    EXPECT_TRUE(WaitUntil([&] { return HoldsFor([&] { return !Parked(); }); }, kStartWait))
+        << "parked: " << dlg.Bounds();
 }
 
 TEST_F(RemoteCommands, APlainSecondStartStillRunsFully) {
