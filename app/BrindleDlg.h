@@ -1,8 +1,9 @@
 // CBrindleDlg: the main dialog, which owns the settings in memory (what the program runs on and
-// what the controls show), the queue and its editor, the wallpaper service, the clock, the tray
-// icon, the show-desktop button, the timers and the binding of the hook library for the program's
-// life; it routes their messages to them by control id, and a change of the options to the parts
-// that follow it.
+// what the controls show), the queue and its editor, the history of wallpapers and the deck of
+// the picks without repeats, the wallpaper service, the clock, the tray icon, the show-desktop
+// button, the timers, the hotkeys and the binding of the hook library for the program's life; it
+// routes their messages to them by control id, and a change of the options to the parts that
+// follow it.
 #pragma once
 
 #include <windows.h>

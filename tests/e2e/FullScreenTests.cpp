@@ -66,7 +66,17 @@ protected:
     HWND window_ = nullptr;
 };
 
-TEST_F(FullScreen, ARotationDueUnderAFullScreenProgramIsMadeOnceItEnds) {
+// The timers whose application waits: the rotation and the midnight update.
+struct DueTimer {
+    const char* name;
+    WPARAM id;
+};
+void PrintTo(const DueTimer& t, std::ostream* out) { *out << t.name; }
+
+class HeldTimer : public FullScreen, public testing::WithParamInterface<DueTimer> {};
+
+TEST_P(HeldTimer, IsMadeOnceTheFullScreenProgramEnds) {
+    const WPARAM timer = GetParam().id;
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
     profile::Entries seed;
     ASSERT_TRUE(AddSeed(true, seed));
@@ -75,9 +85,9 @@ TEST_F(FullScreen, ARotationDueUnderAFullScreenProgramIsMadeOnceItEnds) {
     ASSERT_TRUE(LaunchShown(seed));
     ASSERT_TRUE(HoldsFor([] { return !wallpaper_file::Exists(); })) << "a rotation period was set: no change at start";
 
-    // Two rotations fall due while the full-screen program runs.
-    ASSERT_TRUE(dlg.Post(WM_TIMER, 1, 0));
-    ASSERT_TRUE(dlg.Post(WM_TIMER, 1, 0));
+    // It falls due twice while the full-screen program runs.
+    ASSERT_TRUE(dlg.Post(WM_TIMER, timer, 0));
+    ASSERT_TRUE(dlg.Post(WM_TIMER, timer, 0));
     EXPECT_TRUE(HoldsFor([] { return !wallpaper_file::Exists(); }, Millis{3000})) << "changed under a full-screen program";
     EXPECT_EQ(profile::Read(L"CurrentImage"), Dword(0));
 
@@ -90,6 +100,9 @@ TEST_F(FullScreen, ARotationDueUnderAFullScreenProgramIsMadeOnceItEnds) {
     EXPECT_TRUE(HoldsFor([] { return !wallpaper_file::Exists(); }, Millis{3000})) << "a second held application";
     EXPECT_EQ(profile::Read(L"CurrentImage"), Dword(1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, HeldTimer,
+                         testing::Values(DueTimer{"Rotation", 1}, DueTimer{"Midnight", 3}), CaseName());
 
 TEST_F(FullScreen, TheTraysNextActsAtOnceUnderAFullScreenProgram) {
     profile::Entries seed;
