@@ -76,7 +76,19 @@ BOOL CALLBACK FindTarget(HWND window, LPARAM found)
 
 } // namespace
 
-void MarkAsCommandTarget(HWND dialog) { SetPropW(dialog, kTargetProperty, reinterpret_cast<HANDLE>(1)); }
+void MarkAsCommandTarget(HWND dialog)
+{
+    SetPropW(dialog, kTargetProperty, reinterpret_cast<HANDLE>(1));
+    // A copy started elevated still takes the commands of a start that is not (Task Scheduler, a
+    // launcher): the system would drop their WM_COPYDATA, and the start would run a second copy.
+    // Who sent one is checked when it arrives. Looked up by name, as Wine may lack it.
+    using AllowMessage = BOOL(WINAPI*)(HWND, UINT, DWORD, void*);
+    const auto allow = reinterpret_cast<AllowMessage>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+    constexpr DWORD kAllow = 1; // MSGFLT_ALLOW
+    if (allow)
+        allow(dialog, WM_COPYDATA, kAllow, nullptr);
+}
 
 bool HandToRunningCopy(RemoteCommand command)
 {
