@@ -23,10 +23,7 @@ protected:
 
 TEST_F(RemoteCommands, NextGoesToTheRunningCopy) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    profile::Entries seed;
-    ASSERT_TRUE(AddOneCellOverFour(seed));
-    ASSERT_TRUE(LaunchShown(seed));
-    ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
+    ASSERT_TRUE(LaunchShownOverFour());
     ASSERT_TRUE(wallpaper_file::Remove());
     ASSERT_TRUE(SecondStartHandsOver(L"-next"));
     EXPECT_TRUE(WallpaperIs(Solid(kBlue))) << "the running copy's next wallpaper";
@@ -39,10 +36,7 @@ TEST_F(RemoteCommands, NextGoesToTheRunningCopy) {
 
 // The same message from a program that is not Quillon (this driver) is refused and does nothing.
 TEST_F(RemoteCommands, ACommandFromAnotherProgramIsRefused) {
-    profile::Entries seed;
-    ASSERT_TRUE(AddOneCellOverFour(seed));
-    ASSERT_TRUE(LaunchShown(seed));
-    ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
+    ASSERT_TRUE(LaunchShownOverFour());
     ASSERT_TRUE(wallpaper_file::Remove());
     HWND sender = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);

@@ -72,10 +72,7 @@ TEST_F(History, PreviousAfterARestartShowsTheLastWallpaperOfTheRunBefore) {
 TEST_F(History, AWallpaperWhosePictureWasDeletedIsSkipped) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
     // One cell over four pictures: each wallpaper is one picture.
-    profile::Entries seed;
-    ASSERT_TRUE(AddOneCellOverFour(seed));
-    ASSERT_TRUE(LaunchShown(seed));
-    ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
+    ASSERT_TRUE(LaunchShownOverFour());
     ASSERT_TRUE(Shows(cmd::kNextImage, Solid(kBlue), 2));
     ASSERT_TRUE(Shows(cmd::kNextImage, Solid(kYellow), 3));
     // The blue picture's file goes: "Previous" passes over its wallpaper to the green one.

@@ -62,10 +62,7 @@ TEST_F(Hotkeys, NoneIsSetByDefault) {
 
 TEST_F(Hotkeys, NextAndPreviousActWhenTheSystemSendsTheirHotkeys) {
     ASSERT_TRUE(MonitorsAre(kFullHdScreen));
-    profile::Entries seed;
-    ASSERT_TRUE(AddOneCellOverFour(seed));
-    ASSERT_TRUE(LaunchShown(seed));
-    ASSERT_TRUE(WallpaperIs(Solid(kGreen)));
+    ASSERT_TRUE(LaunchShownOverFour());
     ASSERT_TRUE(SetInOptions({{opt::kHotkeyNext, kCtrlAltN}, {opt::kHotkeyPrevious, kCtrlAltP}}));
     EXPECT_EQ(profile::WaitFor(L"HotkeyNext", Dword(kCtrlAltN)), Dword(kCtrlAltN));
     EXPECT_EQ(profile::WaitFor(L"HotkeyPrevious", Dword(kCtrlAltP)), Dword(kCtrlAltP));

@@ -110,6 +110,15 @@ testing::AssertionResult WallpaperCase::AddOneCellOverFour(profile::Entries& see
     return AddQueue(ColourQueue(4), seed);
 }
 
+testing::AssertionResult WallpaperCase::LaunchShownOverFour() {
+    profile::Entries seed;
+    auto made = AddOneCellOverFour(seed);
+    if (!made) return made;
+    auto launched = LaunchShown(seed);
+    if (!launched) return launched;
+    return WallpaperIs(Solid(kGreen)) << " (the start's wallpaper)";
+}
+
 testing::AssertionResult WallpaperCase::PostAfterRemovingTheFile(UINT message, WPARAM wParam, LPARAM lParam) {
     auto removed = wallpaper_file::Remove();
     if (!removed) return removed;

@@ -58,6 +58,8 @@ protected:
     // Adds to `seed` one cell over red, green, blue and yellow with "CurrentImage" 0: each
     // application shows the next colour, green first.
     testing::AssertionResult AddOneCellOverFour(profile::Entries& seed);
+    // LaunchShown over that queue, and its first wallpaper (green) written.
+    testing::AssertionResult LaunchShownOverFour();
 
     // Removes the wallpaper file, so that the next one read is what follows, then posts a tray
     // command as its menu sends it (WM_COMMAND, code 0), or any message to the dialog.
