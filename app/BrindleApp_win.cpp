@@ -4,11 +4,21 @@
 #include <commctrl.h>
 
 #include "app/BrindleDlg.h"
+#include "app/RemoteCommands.h"
+#include "app/StartupRules.h"
 #include "platform/Sessions.h"
 #include "wallpaper/picture/CrashMarker.h"
+#include "platform/TextConvert.h"
 
 BOOL CBrindleApp::InitInstance()
 {
+    // A command for the copy that runs goes to it, and this start ends without showing anything;
+    // with none running, the dialog starts and does the command itself.
+    if (const std::optional<app::RemoteCommand> command = app::ParseRemoteCommand(platform::ToU16(CommandLine()))) {
+        if (app::HandToRunningCopy(*command))
+            return FALSE;
+    }
+
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // The dialog goes before the sessions close: it holds COM objects and GDI+ images.

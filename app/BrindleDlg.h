@@ -1,8 +1,9 @@
 // CBrindleDlg: the main dialog, which owns the settings in memory (what the program runs on and
-// what the controls show), the queue and its editor, the wallpaper service, the clock, the tray
-// icon, the show-desktop button, the timers and the binding of the hook library for the program's
-// life; it routes their messages to them by control id, and a change of the options to the parts
-// that follow it.
+// what the controls show), the queue and its editor, the history of wallpapers and the deck of
+// the picks without repeats, the wallpaper service, the clock, the tray icon, the show-desktop
+// button, the timers, the hotkeys and the binding of the hook library for the program's life; it
+// routes their messages to them by control id, and a change of the options to the parts that
+// follow it.
 #pragma once
 
 #include <windows.h>
@@ -13,11 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CalendarStyleEditor.h"
+#include "app/HotkeyRules.h"
 #include "app/MenuvaneBinding.h"
 #include "app/Messages.h"
 #include "app/QueueEditor.h"
+#include "app/RemoteCommands.h"
 #include "app/SettingsRoute.h"
 #include "app/ShowDesktopToggle.h"
 #include "app/Timers.h"
@@ -29,6 +33,8 @@
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
 #include "wallpaper/QueuePicking.h"
+#include "wallpaper/ShuffleDeck.h"
+#include "wallpaper/WallpaperHistory.h"
 
 class CAutoUpdater;
 class CClock;
@@ -49,7 +55,8 @@ public:
     void SaveSettings(bool applyWallpaper);
     void DestroyWindow() override;
 
-    // The one way the wallpaper changes, with the settings ApplicationSettings gives.
+    // The one way the wallpaper changes, with the settings ApplicationSettings gives; each
+    // application is recorded in the history behind "Previous".
     void ApplyWallpaper(wallpaper::ApplicationMode mode);
 
 protected:
@@ -94,6 +101,25 @@ private:
     // "Set Current": the selected entry applied at once.
     void OnSetCurrent();
 
+    // "Next" (the tray, its hotkey, "-next") after saving the dialog's settings, and the rotation:
+    // forward through the history where "Previous" went back, else a new application.
+    void OnNextImage();
+    void ShowNext();
+    // "Previous": the usable record before the one shown, as it was composed.
+    void ShowPrevious();
+    bool HasPrevious() const;
+    void ShowRecord(size_t index);
+    bool RecordUsable(const wallpaper::HistoryRecord& record) const;
+    // The entries of `picks` on the grid of `shown`, beginning with `first`.
+    void RecordApplication(const settings::Settings& shown, const std::vector<int>& picks, int32_t first);
+    // After every application: the tray's day, and "exit after".
+    void EndApplication(const settings::Settings& shown);
+    void OnRemoteCommand(app::RemoteCommand command);
+
+    // Hotkeys: registered on this dialog under their actions' ids; a refused one is named.
+    settings::HotkeySettings UseHotkeys(const settings::HotkeySettings& hotkeys) override;
+    void OnHotkey(WPARAM id);
+
     // Shell integration and tray.
     LRESULT ParkToTray();
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
@@ -117,14 +143,16 @@ private:
     settings::Settings m_draft;
     // The queue the list box is drawn from.
     wallpaper::Queue m_queue;
+    // The wallpapers behind "Previous" and the deck of the picks without repeats, each stored
+    // after every change.
+    wallpaper::WallpaperHistory m_history;
+    wallpaper::ShuffleDeck m_deck;
     // Edits m_queue and parts of m_draft; declared after both.
     CQueueEditor m_editor;
     CCalendarStyleEditor m_calendarStyle;
 
     platform::UniqueIcon m_hIcon;
     std::unique_ptr<wallpaper::CWallpaperService> m_wallpaper;
-    // The settings of the last application in this run, which a composition for new screens keeps.
-    std::optional<settings::Settings> m_lastApplication;
     platform::ScreenSettle m_screens;
     std::unique_ptr<CClock> m_pClock;
     CTrayIcon m_trayIcon;
@@ -140,6 +168,7 @@ private:
     platform::CWnd m_resolutionText;
     platform::CWnd m_colorDepthText;
     platform::CWnd m_randomizeCheck;
+    platform::CWnd m_noRepeatsCheck;
     platform::CWnd m_applyButton;
     platform::CWnd m_showDesktopButton;
     platform::CWnd m_setCurrentButton;

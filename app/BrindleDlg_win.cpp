@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "app/FullScreenState.h"
 #include "app/StartupRules.h"
 #include "clock/Clock.h"
 #include "platform/App.h"
@@ -50,7 +51,8 @@ CBrindleDlg::CBrindleDlg()
     : CDialog(IDD_BRINDLE_DIALOG),
       m_editor(m_draft, m_queue, [this] { EnableApply(); }),
       m_calendarStyle(m_draft.calendar, [this] { EnableApply(); }),
-      m_timers([this] { ApplyWallpaper(CheckedMode()); })
+      m_timers([this] { ShowNext(); },
+               [this] { return m_saved.startup.holdUnderFullScreen && app::FullScreenProgramInFront(); })
 {
     m_hIcon.Reset(static_cast<HICON>(LoadImageW(platform::ResourceModule(), MAKEINTRESOURCEW(IDI_APP),
                                                 IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
@@ -78,6 +80,10 @@ BOOL CBrindleDlg::OnInitDialog()
     // Every concern the program runs on, once; from here on the store is only written.
     m_exeDir = platform::ProgramFolder();
     m_saved = settings::Load({m_exeDir, CClock::DefaultX(), CClock::DefaultY()});
+    m_history = wallpaper::WallpaperHistory::Parse(platform::ToU16(settings::LoadWallpaperHistory()));
+    m_deck = wallpaper::ShuffleDeck::Parse(platform::ToU16(settings::LoadShuffleDeck()));
+    // A combination another program took meanwhile is named and left unset for this run.
+    m_saved.hotkeys = UseHotkeys(m_saved.hotkeys);
     m_draft = m_saved;
     g_translator.SetLanguage(m_saved.language);
 
@@ -118,6 +124,10 @@ BOOL CBrindleDlg::OnInitDialog()
     RunUpdateCheck();
     m_editor.SetUpFolderTree();
     m_editor.OpenTreeAlongPath(m_draft.grid.lastPath);
+    app::MarkAsCommandTarget(m_hWnd);
+    // Started with a command and no copy running to take it: done once the start is over.
+    if (const std::optional<app::RemoteCommand> command = app::ParseRemoteCommand(platform::ToU16(commandLine)))
+        Post(WM_REMOTECOMMAND, static_cast<WPARAM>(*command));
     return TRUE;
 }
 
@@ -160,16 +170,24 @@ void CBrindleDlg::ApplyWallpaper(wallpaper::ApplicationMode mode)
     m_timers.NoteApplication();
 
     const settings::Settings shown = app::ApplicationSettings(m_saved, m_draft);
-    m_lastApplication = shown;
     m_screens.NoteComposed(platform::CurrentScreenLayout());
     wallpaper::RuntimeRandom random;
     const int selected = m_editor.FocusedEntry();
+    const bool dealt = shown.grid.noRepeats && mode == wallpaper::ApplicationMode::Random;
     const wallpaper::CWallpaperService::Application application =
-        m_wallpaper->Apply(shown, m_queue, mode, selected, random);
+        m_wallpaper->Apply(shown, m_queue, mode, selected, random, dealt ? &m_deck : nullptr);
+    if (dealt)
+        settings::SaveShuffleDeck(platform::ToWide(m_deck.Format()));
     if (application.first) {
         m_queue.SetCurrent(*application.first);
         settings::SaveCurrentImage(*application.first);
+        RecordApplication(shown, application.picks, *application.first);
     }
+    EndApplication(shown);
+}
+
+void CBrindleDlg::EndApplication(const settings::Settings& shown)
+{
     // Every application refreshes the day shown in the tray, which midnight and a moved clock
     // rely on.
     m_trayIcon.ShowDay();
@@ -247,10 +265,8 @@ void CBrindleDlg::FollowScreens(const platform::ScreenLayout& layout)
 
 void CBrindleDlg::ApplyAgain()
 {
-    // The grid the pictures were composed in; the calendar as saved.
-    settings::Settings shown = m_lastApplication ? *m_lastApplication : m_saved;
-    shown.calendar = m_saved.calendar;
-    m_wallpaper->ApplyAgain(shown, m_queue);
+    // The calendar as saved; the grid is the last composition's, or the saved one before any.
+    m_wallpaper->ApplyAgain(m_saved, m_queue);
     m_screens.NoteComposed(platform::CurrentScreenLayout());
 }
 
@@ -288,6 +304,8 @@ void CBrindleDlg::DoDataExchange(platform::CDataExchange& dx)
     dx.Control(IDC_COLOR_DEPTH, m_colorDepthText);
     dx.Control(IDC_RANDOMIZE, m_randomizeCheck);
     dx.Check(IDC_RANDOMIZE, m_draft.grid.randomize);
+    dx.Control(IDC_NO_REPEATS, m_noRepeatsCheck);
+    dx.Check(IDC_NO_REPEATS, m_draft.grid.noRepeats);
     // The up-down controls keep to the range, typed text does not: every start would compose what
     // a save stored here.
     const std::wstring outsideGrid = g_translator.LoadText(IDS_ENTER_GRID_CELLS);
@@ -346,13 +364,16 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
     switch (id) {
     case ID_TRAY_CONFIGURE:
     case ID_TRAY_NEXT_IMAGE:
+    case ID_TRAY_PREVIOUS_IMAGE:
     case ID_TRAY_OPTIONS:
     case ID_TRAY_SHOW_HIDDEN:
     case ID_TRAY_EXIT:
         if (code != 0)
             return false; // menu commands carry 0
         if (id == ID_TRAY_NEXT_IMAGE)
-            SaveSettings(true);
+            OnNextImage();
+        else if (id == ID_TRAY_PREVIOUS_IMAGE)
+            ShowPrevious();
         else if (id == ID_TRAY_OPTIONS)
             OnOptions();
         else if (id == ID_TRAY_EXIT)
@@ -381,6 +402,12 @@ bool CBrindleDlg::OnCommand(UINT id, UINT code, HWND)
         if (code != BN_CLICKED)
             return false;
         OnRandomize();
+        return true;
+    case IDC_NO_REPEATS:
+        if (code != BN_CLICKED)
+            return false;
+        m_draft.grid.noRepeats = m_noRepeatsCheck.Send(BM_GETCHECK) == BST_CHECKED;
+        EnableApply();
         return true;
     case IDC_TRANSPARENT_BACK:
     case IDC_WEEK_STARTS_SUNDAY:
@@ -496,6 +523,23 @@ bool CBrindleDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         return true;
     case WM_THUMBNAILMADE:
         m_editor.OnThumbnailMade(static_cast<int>(wParam));
+        result = 0;
+        return true;
+    case WM_HOTKEY:
+        OnHotkey(wParam);
+        result = 0;
+        return true;
+    case WM_COPYDATA: {
+        const std::optional<app::RemoteCommand> command =
+            app::ReceivedCommand(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        // Done after the sender has its answer, so that it does not wait for the wallpaper.
+        if (command)
+            Post(WM_REMOTECOMMAND, static_cast<WPARAM>(*command));
+        result = command ? TRUE : FALSE;
+        return true;
+    }
+    case WM_REMOTECOMMAND:
+        OnRemoteCommand(static_cast<app::RemoteCommand>(wParam));
         result = 0;
         return true;
     case WM_TIMECHANGE:

@@ -26,8 +26,10 @@ std::optional<settings::ChangedConcerns> RunOptions(HWND owner, settings::Settin
     if (dialog.DoModal() != IDOK)
         return std::nullopt;
     // Only the options' concerns: the grid or calendar may have been saved while the dialog ran.
-    CopyOptionsConcerns(dialog.Choices(), saved);
-    CopyOptionsConcerns(dialog.Choices(), draft);
+    settings::Settings chosen = dialog.Choices();
+    SettleHotkeys(before, chosen, targets);
+    CopyOptionsConcerns(chosen, saved);
+    CopyOptionsConcerns(chosen, draft);
     settings::SaveOptions(saved);
     settings::RegisterAtStartup(saved.startup, platform::ProgramPath());
     return ApplySettingsChange(before, saved, targets);

@@ -9,6 +9,7 @@ settings::Settings ApplicationSettings(const settings::Settings& saved, const se
     shown.grid.across = draft.grid.across;
     shown.grid.down = draft.grid.down;
     shown.grid.randomize = draft.grid.randomize;
+    shown.grid.noRepeats = draft.grid.noRepeats;
     return shown;
 }
 
@@ -16,10 +17,17 @@ void CopyOptionsConcerns(const settings::Settings& from, settings::Settings& to)
 {
     to.startup = from.startup;
     to.update = from.update;
+    to.hotkeys = from.hotkeys;
     to.clock.shown = from.clock.shown;
     to.display = from.display;
     to.language = from.language;
     to.excludedPrograms = from.excludedPrograms;
+}
+
+void SettleHotkeys(const settings::Settings& before, settings::Settings& chosen, SettingsTargets& targets)
+{
+    if (chosen.hotkeys != before.hotkeys)
+        chosen.hotkeys = targets.UseHotkeys(chosen.hotkeys);
 }
 
 settings::ChangedConcerns ApplySettingsChange(const settings::Settings& before, const settings::Settings& after,

@@ -6,11 +6,9 @@ namespace {
 
 char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
-} // namespace
-
-bool IsNoExitSwitch(std::u16string_view commandLine)
+// `kSwitch` is lower case.
+bool IsWholeSwitch(std::u16string_view commandLine, std::u16string_view kSwitch)
 {
-    constexpr std::u16string_view kSwitch = u"-noexit";
     if (commandLine.size() != kSwitch.size())
         return false;
     for (size_t i = 0; i < kSwitch.size(); ++i) {
@@ -18,6 +16,21 @@ bool IsNoExitSwitch(std::u16string_view commandLine)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool IsNoExitSwitch(std::u16string_view commandLine) { return IsWholeSwitch(commandLine, u"-noexit"); }
+
+std::optional<RemoteCommand> ParseRemoteCommand(std::u16string_view commandLine)
+{
+    if (IsWholeSwitch(commandLine, u"-next"))
+        return RemoteCommand::Next;
+    if (IsWholeSwitch(commandLine, u"-previous"))
+        return RemoteCommand::Previous;
+    if (IsWholeSwitch(commandLine, u"-show"))
+        return RemoteCommand::Show;
+    return std::nullopt;
 }
 
 Point CentredOrigin(int screenWidth, int screenHeight, int windowWidth, int windowHeight)

@@ -42,10 +42,17 @@ bool CDialogTimers::OnTimer(UINT_PTR timerId)
 {
     switch (timerId) {
     case kRotationTimerId:
+        ApplyOrHold();
+        return true;
+    case kHoldTimerId:
+        if (m_mustHold())
+            return true;
+        KillTimer(m_dialog, kHoldTimerId);
+        m_holding = false;
         m_apply();
         return true;
     case kMidnightTimerId: {
-        m_apply();
+        ApplyOrHold();
         KillTimer(m_dialog, kMidnightTimerId);
         const platform::LocalDateTime now = platform::CurrentLocalTime();
         SetTimer(m_dialog, kMidnightTimerId, app::MillisecondsToMidnightAtTick(now.hour, now.minute, now.second),
@@ -62,5 +69,18 @@ void CDialogTimers::OnClockMoved()
     KillTimer(m_dialog, kMidnightTimerId);
     ArmMidnight();
     if (DayNumber(platform::CurrentLocalTime()) != m_lastApplicationDay)
+        ApplyOrHold();
+}
+
+void CDialogTimers::ApplyOrHold()
+{
+    if (m_holding)
+        return; // the one application at the end of the hold covers this one too
+    if (!m_mustHold()) {
         m_apply();
+        return;
+    }
+    // The shell tells no end of a full-screen state, so it is asked again until it ends.
+    m_holding = true;
+    SetTimer(m_dialog, kHoldTimerId, kHoldPollMilliseconds, nullptr);
 }

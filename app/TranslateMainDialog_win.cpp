@@ -17,7 +17,7 @@ constexpr int kTranslatedControls[] = {
     IDC_COLS_LABEL,         IDC_SET_CURRENT,       IDC_DELETE_SELECTED,    IDC_DELETE_ALL,       IDC_WALLPAPER_GROUP,
     IDC_CALENDAR_GROUP,     IDC_CALENDAR_ENABLE,   IDC_START_X_LABEL,      IDC_START_Y_LABEL,    IDC_FONT_LABEL,
     IDC_COLOR_LABEL,        IDC_TRANSPARENCY_LABEL, IDC_TRANSPARENT_BACK,  IDC_WEEK_STARTS_SUNDAY, IDOK,
-    IDC_CANCEL,             IDC_APPLY,
+    IDC_CANCEL,             IDC_APPLY,             IDC_NO_REPEATS,
 };
 
 // Placement styles in the order of their codes.

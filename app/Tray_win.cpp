@@ -23,6 +23,7 @@ LRESULT CBrindleDlg::OnTrayNotify(WPARAM, LPARAM lParam)
         g_translator.TranslateMenu(menu.Get(), IDR_TRAY_MENU);
         HMENU popup = GetSubMenu(menu.Get(), 0);
         SetMenuDefaultItem(popup, ID_TRAY_CONFIGURE, FALSE);
+        EnableMenuItem(popup, ID_TRAY_PREVIOUS_IMAGE, MF_BYCOMMAND | (HasPrevious() ? MF_ENABLED : MF_GRAYED));
         EnableMenuItem(popup, ID_TRAY_SHOW_HIDDEN, MF_BYCOMMAND | (app::AnyWindowHidden() ? MF_ENABLED : MF_GRAYED));
         // Without the foreground the menu would not close when the user clicks elsewhere.
         SetForegroundWindow(m_hWnd);

@@ -12,8 +12,9 @@
 
 class COptionsDialog : public platform::CDialog {
 public:
-    // Edits a copy of `settings`: the start-up and rotation choices, the update check, the clock,
-    // Menuvane's items, the excluded programs and the language. The interval comes in whole
+    // Edits a copy of `settings`: the start-up and rotation choices (holding under a full-screen
+    // program among them), the update check, the clock, Menuvane's items, the hotkeys, the
+    // excluded programs and the language. The interval comes in whole
     // minutes and is shown as hours and minutes.
     COptionsDialog(const settings::Settings& settings, HWND parent);
 

@@ -20,7 +20,21 @@ constexpr int kTranslatedItems[] = {IDC_RUN_AT_STARTUP,  IDC_THIS_USER,       ID
                                     IDC_CHANGE_EVERY,    IDC_HOURS_LABEL,     IDC_MINUTES_LABEL, IDC_CHECK_UPDATE,
                                     IDC_DISPLAY_CLOCK,   IDC_DISPLAY_VISIBLE, IDC_DISPLAY_MONITOR, IDC_DISPLAY_TRAY_ME,
                                     IDOK,                IDCANCEL,            IDC_LANGUAGE_LABEL,
-                                    IDC_EXCLUDED_PROGRAMS, IDC_RETRY_UNREADABLE};
+                                    IDC_EXCLUDED_PROGRAMS, IDC_RETRY_UNREADABLE, IDC_HOLD_UNDER_FULL_SCREEN, IDC_HOTKEYS_GROUP,
+                                    IDC_HOTKEY_NEXT_LABEL, IDC_HOTKEY_PREVIOUS_LABEL, IDC_HOTKEY_HIDE_LABEL,
+                                    IDC_HOTKEY_SHOW_LABEL};
+
+// The hotkey controls and the stored word each one edits.
+struct HotkeyControl {
+    int id;
+    uint32_t settings::HotkeySettings::*word;
+};
+constexpr HotkeyControl kHotkeyControls[] = {
+    {IDC_HOTKEY_NEXT, &settings::HotkeySettings::nextWallpaper},
+    {IDC_HOTKEY_PREVIOUS, &settings::HotkeySettings::previousWallpaper},
+    {IDC_HOTKEY_HIDE, &settings::HotkeySettings::hideActiveWindow},
+    {IDC_HOTKEY_SHOW, &settings::HotkeySettings::showHiddenWindows},
+};
 
 constexpr wchar_t kBuiltInLanguage[] = L"en";
 
@@ -88,6 +102,9 @@ BOOL COptionsDialog::OnInitDialog()
     Check(IDC_DISPLAY_VISIBLE, m_choices.display.visible);
     Check(IDC_DISPLAY_MONITOR, m_choices.display.monitor);
     Check(IDC_DISPLAY_TRAY_ME, m_choices.display.trayMe);
+    Check(IDC_HOLD_UNDER_FULL_SCREEN, m_choices.startup.holdUnderFullScreen);
+    for (const HotkeyControl& control : kHotkeyControls)
+        ::SendMessageW(GetDlgItem(control.id), HKM_SETHOTKEY, m_choices.hotkeys.*control.word & 0xFFFF, 0);
     if (!m_choices.startup.runAtStartup) {
         Enable(IDC_THIS_USER, false);
         Enable(IDC_ALL_USERS, false);
@@ -247,6 +264,9 @@ void COptionsDialog::OnOkButton()
     m_choices.display.visible = Checked(IDC_DISPLAY_VISIBLE);
     m_choices.display.monitor = Checked(IDC_DISPLAY_MONITOR);
     m_choices.display.trayMe = Checked(IDC_DISPLAY_TRAY_ME);
+    m_choices.startup.holdUnderFullScreen = Checked(IDC_HOLD_UNDER_FULL_SCREEN);
+    for (const HotkeyControl& control : kHotkeyControls)
+        m_choices.hotkeys.*control.word = static_cast<uint32_t>(::SendMessageW(GetDlgItem(control.id), HKM_GETHOTKEY, 0, 0)) & 0xFFFF;
     const std::u16string minutes = platform::ToU16(m_minutesEdit.GetWindowText());
     const std::u16string hours = platform::ToU16(m_hoursEdit.GetWindowText());
     m_choices.startup.timerMinutes = options::IntervalFromBoxes(m_choices.startup.useTimer, minutes, hours);

@@ -67,6 +67,8 @@ using UniqueKey = Unique<KeyTraits>;
 using UniqueModule = Unique<NullHandleTraits<HMODULE, FreeLibrary>>;
 using UniqueIcon = Unique<NullHandleTraits<HICON, DestroyIcon>>;
 using UniqueMenu = Unique<NullHandleTraits<HMENU, DestroyMenu>>;
+// A window of the thread's own that nothing else owns, such as a message-only window.
+using UniqueWindow = Unique<NullHandleTraits<HWND, DestroyWindow>>;
 using UniqueHook = Unique<NullHandleTraits<HHOOK, UnhookWindowsHookEx>>;
 using UniqueMemoryDC = Unique<NullHandleTraits<HDC, DeleteDC>>;
 using UniqueBitmap = Unique<GdiObjectTraits<HBITMAP>>;

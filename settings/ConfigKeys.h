@@ -43,6 +43,17 @@ inline constexpr wchar_t kCurrentImage[] = L"CurrentImage";
 inline constexpr wchar_t kRandomize[] = L"Randomize";
 inline constexpr wchar_t kNbRows[] = L"NbRows";
 inline constexpr wchar_t kNbCols[] = L"NbCols";
+inline constexpr wchar_t kNoRepeats[] = L"NoRepeats";
+inline constexpr wchar_t kHoldUnderFullScreen[] = L"HoldUnderFullScreen";
+inline constexpr wchar_t kHotkeyNext[] = L"HotkeyNext";
+inline constexpr wchar_t kHotkeyPrevious[] = L"HotkeyPrevious";
+inline constexpr wchar_t kHotkeyHideWindow[] = L"HotkeyHideWindow";
+inline constexpr wchar_t kHotkeyShowHidden[] = L"HotkeyShowHidden";
+// The program's own records, not settings: the wallpapers behind "Previous" and the deck of the
+// random picks without repeats, each a text of its own format (wallpaper/WallpaperHistory.h,
+// wallpaper/ShuffleDeck.h).
+inline constexpr wchar_t kWallpaperHistory[] = L"WallpaperHistory";
+inline constexpr wchar_t kShuffleDeck[] = L"ShuffleDeck";
 
 // "RunAtStartup" reads as this only when it was never written: the first run.
 inline constexpr int kFirstRunMarker = 2;

@@ -23,6 +23,9 @@ struct GridSettings {
     int32_t across = 1; // "NbRows"
     int32_t down = 1;   // "NbCols"
     bool randomize = false; // "Randomize" is 1
+    // "NoRepeats" is 1: with randomize, the picks come from a shuffled deck of the queue, every
+    // picture once before any repeats. Off, randomize picks as it always did.
+    bool noRepeats = false;
     std::wstring lastPath;  // "LastPath"; the program's folder when missing
 };
 
@@ -48,6 +51,9 @@ struct StartupSettings {
     bool exitAfter = false;   // "ExitAfter" is 1
     bool useTimer = false;    // "UseTimer" is 1
     int32_t timerMinutes = 0; // "TimerMinutes"; only a value above 0 arms the timer
+    // "HoldUnderFullScreen" is not 0: a rotation or the midnight update that falls due while a
+    // full-screen program or a presentation runs waits until it ends.
+    bool holdUnderFullScreen = true;
     // "RunAtStartup" was never written: the first run, which opens the options. Not stored.
     bool firstRun = false;
 };
@@ -68,6 +74,22 @@ struct ClockSettings {
     int32_t y = 0;      // "StartYClock"
 };
 
+// The hotkeys, each as the hotkey control gives it (the virtual key in the low byte, the
+// control's modifier flags in the next); 0 is none, the default of each.
+struct HotkeySettings {
+    uint32_t nextWallpaper = 0;     // "HotkeyNext"
+    uint32_t previousWallpaper = 0; // "HotkeyPrevious"
+    uint32_t hideActiveWindow = 0;  // "HotkeyHideWindow"
+    uint32_t showHiddenWindows = 0; // "HotkeyShowHidden"
+
+    bool operator==(const HotkeySettings& o) const
+    {
+        return nextWallpaper == o.nextWallpaper && previousWallpaper == o.previousWallpaper &&
+               hideActiveWindow == o.hideActiveWindow && showHiddenWindows == o.showHiddenWindows;
+    }
+    bool operator!=(const HotkeySettings& o) const { return !(*this == o); }
+};
+
 struct UpdateSettings {
     bool checkAtStart = false; // "Update" is 1
 };
@@ -79,6 +101,7 @@ struct Settings {
     DisplaySettings display;
     ClockSettings clock;
     UpdateSettings update;
+    HotkeySettings hotkeys;
     // "Language": the language file's name part; "" for the built-in texts.
     std::wstring language;
     // "MenuvaneExclude" as stored: the programs Menuvane leaves alone (menuvane/ExclusionList.h).

@@ -6,7 +6,7 @@
 namespace settings {
 namespace {
 
-auto Fields(const GridSettings& g) { return std::tie(g.across, g.down, g.randomize, g.lastPath); }
+auto Fields(const GridSettings& g) { return std::tie(g.across, g.down, g.randomize, g.noRepeats, g.lastPath); }
 
 auto Fields(const CalendarSettings& c)
 {
@@ -20,8 +20,8 @@ auto Fields(const DisplaySettings& d) { return std::tie(d.visible, d.monitor, d.
 
 bool ChangedConcerns::Any() const
 {
-    return grid || calendar || runAtStartup || exitAfter || rotation || display || clockShown || clockPosition ||
-           update || language || excludedPrograms;
+    return grid || calendar || runAtStartup || exitAfter || rotation || holding || display || clockShown || clockPosition ||
+           update || hotkeys || language || excludedPrograms;
 }
 
 ChangedConcerns CompareConcerns(const Settings& before, const Settings& after)
@@ -34,10 +34,12 @@ ChangedConcerns CompareConcerns(const Settings& before, const Settings& after)
     changed.exitAfter = before.startup.exitAfter != after.startup.exitAfter;
     changed.rotation = before.startup.useTimer != after.startup.useTimer ||
                        before.startup.timerMinutes != after.startup.timerMinutes;
+    changed.holding = before.startup.holdUnderFullScreen != after.startup.holdUnderFullScreen;
     changed.display = Fields(before.display) != Fields(after.display);
     changed.clockShown = before.clock.shown != after.clock.shown;
     changed.clockPosition = before.clock.x != after.clock.x || before.clock.y != after.clock.y;
     changed.update = before.update.checkAtStart != after.update.checkAtStart;
+    changed.hotkeys = before.hotkeys != after.hotkeys;
     changed.language = before.language != after.language;
     changed.excludedPrograms = before.excludedPrograms != after.excludedPrograms;
     return changed;

@@ -12,10 +12,12 @@ struct ChangedConcerns {
     bool runAtStartup = false; // the Run entry: "RunAtStartup", "ThisOrAllUsers"
     bool exitAfter = false;
     bool rotation = false;     // the rotation timer: "UseTimer", "TimerMinutes"
+    bool holding = false;      // "HoldUnderFullScreen"
     bool display = false;      // Menuvane's three items
     bool clockShown = false;
     bool clockPosition = false;
     bool update = false;
+    bool hotkeys = false;
     bool language = false;
     bool excludedPrograms = false;
 

@@ -5,7 +5,8 @@
 // which both run):
 //
 //   value                                  read by              written by
-//   NbRows NbCols Randomize LastPath       LoadGrid             SaveGrid
+//   NbRows NbCols Randomize NoRepeats
+//   LastPath                               LoadGrid             SaveGrid
 //   NumImages, "0".."NumImages-1"          LoadQueue            SaveQueue
 //   CurrentImage                           LoadCurrentImage     SaveCurrentImage
 //   Font Name, Text Size, Text Color,
@@ -14,7 +15,12 @@
 //   WeekStartOnSunday, EnableCalendar,
 //   StartX, StartY                         LoadCalendar         SaveCalendar
 //   RunAtStartup ThisOrAllUsers ExitAfter
-//   UseTimer TimerMinutes                  LoadStartup          SaveStartup
+//   UseTimer TimerMinutes
+//   HoldUnderFullScreen                    LoadStartup          SaveStartup
+//   HotkeyNext HotkeyPrevious
+//   HotkeyHideWindow HotkeyShowHidden      LoadHotkeys          SaveHotkeys
+//   WallpaperHistory                       LoadWallpaperHistory SaveWallpaperHistory
+//   ShuffleDeck                            LoadShuffleDeck      SaveShuffleDeck
 //   DisplayVisible DisplayMonitor
 //   DisplayTrayMe                          LoadDisplay          SaveDisplay
 //   DisplayClock                           LoadClockShown       SaveClockShown
@@ -55,7 +61,7 @@ struct LoadDefaults {
 Settings Load(const LoadDefaults& defaults);
 
 // The concerns the options edit: start-up, update, the clock's "DisplayClock", Menuvane's items,
-// the language and the excluded programs.
+// the hotkeys, the language and the excluded programs.
 void SaveOptions(const Settings& settings);
 
 // Rows and columns are clamped into kMinGridCells..kMaxGridCells.
@@ -90,6 +96,16 @@ void SaveClockShown(bool shown);
 // The position defaults are the clock's own, given by the caller.
 ClockSettings LoadClock(int32_t defaultX, int32_t defaultY);
 void SaveClock(const ClockSettings& clock);
+
+HotkeySettings LoadHotkeys();
+void SaveHotkeys(const HotkeySettings& hotkeys);
+
+// The records' texts as stored; "" when missing (a value of another type reads as its bytes,
+// which the records' own readers refuse).
+std::wstring LoadWallpaperHistory();
+void SaveWallpaperHistory(const std::wstring& text);
+std::wstring LoadShuffleDeck();
+void SaveShuffleDeck(const std::wstring& text);
 
 UpdateSettings LoadUpdate();
 void SaveUpdate(const UpdateSettings& update);

@@ -95,6 +95,16 @@ void ExchangeStartup(const Io& io, Startup& startup)
     io.Flag(config::kExitAfter, startup.exitAfter);
     io.Flag(config::kUseTimer, startup.useTimer);
     io.Value(config::kTimerMinutes, startup.timerMinutes);
+    io.Flag(config::kHoldUnderFullScreen, startup.holdUnderFullScreen, FlagRule::NotZero);
+}
+
+template <class Io, class Hotkeys>
+void ExchangeHotkeys(const Io& io, Hotkeys& hotkeys)
+{
+    io.Value(config::kHotkeyNext, hotkeys.nextWallpaper);
+    io.Value(config::kHotkeyPrevious, hotkeys.previousWallpaper);
+    io.Value(config::kHotkeyHideWindow, hotkeys.hideActiveWindow);
+    io.Value(config::kHotkeyShowHidden, hotkeys.showHiddenWindows);
 }
 
 template <class Io, class Display>
@@ -116,6 +126,7 @@ Settings Load(const LoadDefaults& defaults)
     settings.display = LoadDisplay();
     settings.clock = LoadClock(defaults.clockX, defaults.clockY);
     settings.update = LoadUpdate();
+    settings.hotkeys = LoadHotkeys();
     settings.language = LoadLanguage();
     settings.excludedPrograms = LoadMenuvaneExclude();
     return settings;
@@ -125,6 +136,7 @@ void SaveOptions(const Settings& settings)
 {
     SaveStartup(settings.startup);
     SaveUpdate(settings.update);
+    SaveHotkeys(settings.hotkeys);
     SaveClockShown(settings.clock.shown);
     SaveDisplay(settings.display);
     SaveLanguage(settings.language);
@@ -140,6 +152,7 @@ GridSettings LoadGrid(const std::wstring& programFolder)
     grid.across = ClampGridCells(ReadDword(config::kNbRows, defaults.across));
     grid.down = ClampGridCells(ReadDword(config::kNbCols, defaults.down));
     grid.randomize = ReadFlag(config::kRandomize, defaults.randomize, FlagRule::ExactlyOne);
+    grid.noRepeats = ReadFlag(config::kNoRepeats, defaults.noRepeats, FlagRule::ExactlyOne);
     grid.lastPath = ReadString(config::kLastPath, programFolder);
     return grid;
 }
@@ -149,6 +162,7 @@ void SaveGrid(const GridSettings& grid)
     DeleteRegistryEntry(config::kProductKey, L"", config::kObsoleteSubkey, HKEY_CURRENT_USER);
     WriteString(config::kLastPath, grid.lastPath);
     WriteFlag(config::kRandomize, grid.randomize);
+    WriteFlag(config::kNoRepeats, grid.noRepeats);
     WriteDword(config::kNbRows, grid.across);
     WriteDword(config::kNbCols, grid.down);
 }
@@ -245,6 +259,23 @@ void SaveClock(const ClockSettings& clock)
     WriteDword(config::kStartXClock, clock.x);
     WriteDword(config::kStartYClock, clock.y);
 }
+
+HotkeySettings LoadHotkeys()
+{
+    HotkeySettings hotkeys;
+    ExchangeHotkeys(Reader{}, hotkeys);
+    return hotkeys;
+}
+
+void SaveHotkeys(const HotkeySettings& hotkeys) { ExchangeHotkeys(Writer{}, hotkeys); }
+
+std::wstring LoadWallpaperHistory() { return ReadString(config::kWallpaperHistory, L""); }
+
+void SaveWallpaperHistory(const std::wstring& text) { WriteString(config::kWallpaperHistory, text); }
+
+std::wstring LoadShuffleDeck() { return ReadString(config::kShuffleDeck, L""); }
+
+void SaveShuffleDeck(const std::wstring& text) { WriteString(config::kShuffleDeck, text); }
 
 UpdateSettings LoadUpdate()
 {

@@ -16,6 +16,8 @@
 #include "settings/Settings.h"
 #include "wallpaper/Queue.h"
 #include "wallpaper/QueuePicking.h"
+#include "wallpaper/ShuffleDeck.h"
+#include "wallpaper/WallpaperHistory.h"
 
 struct IActiveDesktop;
 
@@ -48,44 +50,38 @@ public:
         std::vector<int> picks;
     };
     // `selected` is the entry with the focus, where the selected-entry mode begins. The grid and
-    // the calendar of `shown` are used.
+    // the calendar of `shown` are used. With a deck, the random mode deals every cell from it
+    // (the picks without repeats); without one it picks as always.
     Application Apply(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
-                      RandomSource& random);
+                      RandomSource& random, ShuffleDeck* deck = nullptr);
     // The same application up to the written file; the desktop is not told.
     Application Compose(const settings::Settings& shown, const Queue& queue, ApplicationMode mode, int selected,
-                        RandomSource& random);
-
-    // The screens changed: the cells of the last composition are composed again as they were, on
-    // the screens as they are now, with no step of the rotation (`first` stays empty); a cell
-    // that is new gets the entries that follow in the queue. Before any composition of this run,
-    // the cells are those the last application began with ("CurrentImage"), in order.
-    Application ApplyAgain(const settings::Settings& shown, const Queue& queue);
-    Application Recompose(const settings::Settings& shown, const Queue& queue);
+                        RandomSource& random, ShuffleDeck* deck = nullptr);
+    // A recorded wallpaper composed again as it was: its cells' pictures and placements on its
+    // grid (its cells in turn again where the screen now has more monitors), with the calendar of
+    // `shown`; then the desktop is told.
+    void ApplyRecord(const settings::Settings& shown, const HistoryRecord& record);
+    // The screens changed: the cells of the last composition are composed again as they were,
+    // with no step of the rotation, on the screens as they are now (their cells in turn again
+    // where there are more cells now), with the calendar of `shown`. Before any composition of
+    // this run, the cells are those the last application began with ("CurrentImage"), in order;
+    // the queue's current entry is not moved either way.
+    void ApplyAgain(const settings::Settings& shown, const Queue& queue);
 
     bool HasActiveDesktop() const { return static_cast<bool>(m_activeDesktop); }
     // The file the last application wrote, or would have written.
     const std::wstring& WallpaperFile() const { return m_composer.WallpaperFile(); }
 
 private:
-    // One cell of the last composition: the queue index it was drawn from then, and the entry.
-    struct ShownCell {
-        int index = 0;
-        std::u16string path;
-        int32_t style = 0;
-    };
-
-    static Readable ReadableIn(const Queue& queue);
-    // Composes every cell in the order of composition (monitor by monitor); `pick` gives each
-    // cell's queue index, -1 for the cell of `before` at the same place, or nothing for an empty cell.
-    void ComposeCells(const settings::Settings& shown, const std::function<std::optional<int>(int)>& pick,
-                      const Queue& queue, Application& application, const std::vector<ShownCell>* before = nullptr);
-    void ShowWallpaperFile();
     void SetDesktopWallpaper(const std::wstring& path);
-
-    std::vector<ShownCell> m_shown;
+    // Every cell of every monitor on a grid of `across` x `down`, in the order of composition,
+    // with the entry `entryOf` gives for the running cell number.
+    void ComposeCells(int across, int down, const std::function<settings::QueueEntry(size_t cell)>& entryOf);
 
     CComposer m_composer{nullptr};
     platform::ComPtr<IActiveDesktop> m_activeDesktop;
+    // The cells of the last composition, on its grid.
+    HistoryRecord m_shown;
 };
 
 } // namespace wallpaper

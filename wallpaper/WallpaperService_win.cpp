@@ -4,8 +4,8 @@
 #include <wininet.h> // before shlobj.h, which declares IActiveDesktop only after it
 #include <shlobj.h>
 
-#include <algorithm>
 #include <ctime>
+#include <functional>
 
 #include "platform/Registry.h"
 #include "platform/TextConvert.h"
@@ -54,115 +54,101 @@ CWallpaperService::CWallpaperService()
 CWallpaperService::~CWallpaperService() = default;
 
 CWallpaperService::Application CWallpaperService::Apply(const settings::Settings& shown, const Queue& queue, ApplicationMode mode,
-                                                        int selected, RandomSource& random)
+                                                        int selected, RandomSource& random, ShuffleDeck* deck)
 {
-    Application application = Compose(shown, queue, mode, selected, random);
-    ShowWallpaperFile();
+    Application application = Compose(shown, queue, mode, selected, random, deck);
+    SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
     return application;
 }
 
-CWallpaperService::Application CWallpaperService::ApplyAgain(const settings::Settings& shown, const Queue& queue)
+void CWallpaperService::ApplyRecord(const settings::Settings& shown, const HistoryRecord& record)
 {
-    Application application = Recompose(shown, queue);
-    ShowWallpaperFile();
-    return application;
-}
-
-void CWallpaperService::ShowWallpaperFile()
-{
+    m_composer.SetSettings(shown.calendar);
+    m_composer.PrepareCanvas();
+    // Copied first: the record may be the one this composition replaces.
+    const HistoryRecord composed = record;
+    m_shown = {};
+    if (!composed.cells.empty())
+        ComposeCells(composed.across, composed.down,
+                     [&composed](size_t cell) { return composed.cells[cell % composed.cells.size()]; });
+    m_composer.FinishWallpaper();
     SetDesktopWallpaper(m_composer.WallpaperFile().empty() ? SystemWallpaperPath() : m_composer.WallpaperFile());
 }
 
-CWallpaperService::Application CWallpaperService::Compose(const settings::Settings& shown, const Queue& queue,
-                                                          ApplicationMode mode, int selected, RandomSource& random)
+void CWallpaperService::ApplyAgain(const settings::Settings& shown, const Queue& queue)
 {
+    if (!m_shown.cells.empty()) {
+        ApplyRecord(shown, m_shown);
+        return;
+    }
+    // Nothing composed in this run: what the desktop shows is what the last application of an
+    // earlier run began with ("CurrentImage"), in order.
+    MsvcrtRandom unused;
+    Apply(shown, queue, ApplicationMode::SelectedEntry, queue.Current(), unused);
+}
+
+void CWallpaperService::ComposeCells(int across, int down,
+                                     const std::function<settings::QueueEntry(size_t cell)>& entryOf)
+{
+    m_shown = {};
+    m_shown.across = across;
+    m_shown.down = down;
+    const int monitors = static_cast<int>(m_composer.MonitorCount());
+    size_t cell = 0;
+    for (int m = 0; m < monitors; ++m) {
+        for (int c = 0; c < across; ++c) {
+            for (int r = 0; r < down; ++r) {
+                const settings::QueueEntry entry = entryOf(cell++);
+                m_composer.ComposePicture(platform::ToWide(entry.path), entry.style, m, c, r, across, down);
+                m_shown.cells.push_back(entry);
+            }
+        }
+    }
+}
+
+CWallpaperService::Application CWallpaperService::Compose(const settings::Settings& shown, const Queue& queue,
+                                                          ApplicationMode mode, int selected, RandomSource& random,
+                                                          ShuffleDeck* deck)
+{
+    m_composer.SetSettings(shown.calendar);
+    m_composer.PrepareCanvas();
+    m_shown = {};
+
+    Application application;
     PickContext context;
     context.count = queue.Count();
     context.current = queue.Current();
     context.selected = selected;
     context.nowSeconds = static_cast<uint32_t>(std::time(nullptr));
-    const Readable readable = ReadableIn(queue);
-    Application application;
-    // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
-    application.first = PickFirstIndex(mode, context, random, readable);
-    int running = application.first.value_or(0);
-    ComposeCells(shown, [&](int cell) -> std::optional<int> {
-        if (!application.first)
-            return std::nullopt;
-        if (cell != 0)
-            running = PickNextIndex(mode, running, queue.Count(), random, readable);
-        return running;
-    }, queue, application);
-    return application;
-}
-
-CWallpaperService::Application CWallpaperService::Recompose(const settings::Settings& shown, const Queue& queue)
-{
-    // Nothing composed in this run: what the desktop shows is what the last application of an
-    // earlier run began with, in order.
-    if (m_shown.empty()) {
-        MsvcrtRandom unused;
-        Application application = Compose(shown, queue, ApplicationMode::SelectedEntry, queue.Current(), unused);
-        application.first.reset();
-        return application;
-    }
-    const std::vector<ShownCell> before = m_shown;
-    const Readable readable = ReadableIn(queue);
-    MsvcrtRandom unused;
-    int running = before.back().index;
-    Application application;
-    // The cells as they were; a cell that is new (a monitor more, or a larger grid) gets the
-    // entries that follow the last one in the queue.
-    ComposeCells(shown, [&](int cell) -> std::optional<int> {
-        if (static_cast<size_t>(cell) < before.size())
-            return -1;
-        if (queue.Count() == 0)
-            return std::nullopt;
-        running = PickNextIndex(ApplicationMode::Sequential, std::min(running, queue.Count() - 1), queue.Count(),
-                                unused, readable);
-        return running;
-    }, queue, application, &before);
-    return application;
-}
-
-Readable CWallpaperService::ReadableIn(const Queue& queue)
-{
     // A picture whose decoding once ended the program stays queued but out of the rotation.
-    return [&queue](int index) { return !picture::KnownToCrash(platform::ToWide(queue.At(index).path)); };
-}
-
-void CWallpaperService::ComposeCells(const settings::Settings& shown, const std::function<std::optional<int>(int)>& pick,
-                                     const Queue& queue, Application& application, const std::vector<ShownCell>* before)
-{
-    m_composer.SetSettings(shown.calendar);
-    m_composer.PrepareCanvas();
-
-    std::vector<ShownCell> cells;
-    const int monitors = static_cast<int>(m_composer.MonitorCount());
+    const Readable readable = [&queue](int index) { return !picture::KnownToCrash(platform::ToWide(queue.At(index).path)); };
     const int across = shown.grid.across;
     const int down = shown.grid.down;
-    int cell = 0;
-    for (int m = 0; m < monitors; ++m) {
-        for (int c = 0; c < across; ++c) {
-            for (int r = 0; r < down; ++r, ++cell) {
-                const std::optional<int> index = pick(cell);
-                if (!index)
-                    continue;
-                ShownCell shownCell;
-                if (*index < 0) {
-                    shownCell = (*before)[static_cast<size_t>(cell)];
-                } else {
-                    const settings::QueueEntry entry = queue.At(*index);
-                    shownCell = {*index, entry.path, entry.style};
-                }
-                m_composer.ComposePicture(platform::ToWide(shownCell.path), shownCell.style, m, c, r, across, down);
-                application.picks.push_back(shownCell.index);
-                cells.push_back(std::move(shownCell));
-            }
+    if (deck && mode == ApplicationMode::Random) {
+        // Dealt for every cell at once, so that no picture comes twice in this wallpaper.
+        random.Seed(context.nowSeconds);
+        const int cells = static_cast<int>(m_composer.MonitorCount()) * across * down;
+        application.picks = deck->Draw(queue.Entries(), cells, random, readable);
+        if (!application.picks.empty()) {
+            application.first = application.picks.front();
+            ComposeCells(across, down, [&](size_t cell) { return queue.At(application.picks[cell]); });
+        }
+    } else {
+        // An empty queue picks nothing; the canvas stays in the desktop colour, the rest goes on.
+        application.first = PickFirstIndex(mode, context, random, readable);
+        if (application.first) {
+            int running = *application.first;
+            ComposeCells(across, down, [&](size_t cell) {
+                if (cell != 0)
+                    running = PickNextIndex(mode, running, queue.Count(), random, readable);
+                application.picks.push_back(running);
+                return queue.At(running);
+            });
         }
     }
+
     m_composer.FinishWallpaper();
-    m_shown = std::move(cells);
+    return application;
 }
 
 void CWallpaperService::SetDesktopWallpaper(const std::wstring& path)

@@ -44,6 +44,7 @@ inline constexpr int kRowsUpDown = 1076;
 inline constexpr int kColsUpDown = 1077;
 inline constexpr int kCols = 1079;
 inline constexpr int kWeekStartsOnSunday = 1080;
+inline constexpr int kNoRepeats = 1090;
 } // namespace main_dialog
 
 // The options dialog.
@@ -64,6 +65,11 @@ inline constexpr int kMinutesSpin = 1046;
 inline constexpr int kExitAfter = 1067;
 inline constexpr int kLanguage = 1310;
 inline constexpr int kRetryUnreadable = 1390;
+inline constexpr int kHoldUnderFullScreen = 1330;
+inline constexpr int kHotkeyNext = 1333;
+inline constexpr int kHotkeyPrevious = 1335;
+inline constexpr int kHotkeyHide = 1337;
+inline constexpr int kHotkeyShow = 1339;
 } // namespace options_dialog
 
 // The commands of the tray menu.
@@ -73,6 +79,7 @@ inline constexpr unsigned kExit = 113;
 inline constexpr unsigned kConfigure = 114;
 inline constexpr unsigned kOptions = 117;
 inline constexpr unsigned kShowHiddenWindows = 116;
+inline constexpr unsigned kPreviousImage = 118;
 } // namespace tray_menu
 
 // The registered message the main dialog answers with the number of pictures its process has

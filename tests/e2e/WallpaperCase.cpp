@@ -96,6 +96,39 @@ testing::AssertionResult WallpaperCase::WallpaperIs(const Painter& expected, Mil
     return PixelsMatch(file, expected, desktop);
 }
 
+std::vector<QueuedPicture> ColourQueue(int length) {
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kYellow};
+    std::vector<QueuedPicture> queue;
+    for (int i = 0; i < length; ++i) queue.push_back(Covering(colours[i % 4]));
+    return queue;
+}
+
+testing::AssertionResult WallpaperCase::AddOneCellOverFour(profile::Entries& seed) {
+    const profile::Entries grid = Grid(1, 1);
+    seed.insert(seed.end(), grid.begin(), grid.end());
+    seed.emplace_back(L"CurrentImage", Dword(0));
+    return AddQueue(ColourQueue(4), seed);
+}
+
+testing::AssertionResult WallpaperCase::LaunchShownOverFour() {
+    profile::Entries seed;
+    auto made = AddOneCellOverFour(seed);
+    if (!made) return made;
+    auto launched = LaunchShown(seed);
+    if (!launched) return launched;
+    return WallpaperIs(Solid(kGreen)) << " (the start's wallpaper)";
+}
+
+testing::AssertionResult WallpaperCase::PostAfterRemovingTheFile(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto removed = wallpaper_file::Remove();
+    if (!removed) return removed;
+    return dlg.Post(message, wParam, lParam);
+}
+
+testing::AssertionResult WallpaperCase::PostTrayCommand(unsigned command) {
+    return PostAfterRemovingTheFile(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
 testing::AssertionResult WallpaperCase::MonitorsAre(const std::vector<Box>& expected) {
     const std::vector<Box> monitors = Monitors();
     if (monitors == expected) return testing::AssertionSuccess();

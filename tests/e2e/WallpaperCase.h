@@ -26,6 +26,12 @@ struct QueuedPicture {
 // A solid BMP that covers its cell whatever the cell's size.
 inline QueuedPicture Covering(COLORREF colour) { return {16, 16, Solid(colour), style::kStretch}; }
 
+// Two cells side by side on the one monitor of the ordinary session.
+inline Painter Halves(COLORREF left, COLORREF right) { return Patches(left, {{{960, 0, 960, 1080}, right}}); }
+
+// Covering pictures in kRed, kGreen, kBlue, kYellow order.
+std::vector<QueuedPicture> ColourQueue(int length);
+
 // "NbRows" is the number of cells side by side on each monitor, "NbCols" the number of cells one
 // above the other; the names are the program's, the cases say what they mean.
 profile::Entries Grid(int sideBySide, int oneAboveTheOther);
@@ -48,6 +54,17 @@ protected:
     // ReadWallpaper, then the file's size against the virtual screen's and every pixel against
     // `expected`.
     testing::AssertionResult WallpaperIs(const Painter& expected, Millis timeout = kWallpaperWait);
+
+    // Adds to `seed` one cell over red, green, blue and yellow with "CurrentImage" 0: each
+    // application shows the next colour, green first.
+    testing::AssertionResult AddOneCellOverFour(profile::Entries& seed);
+    // LaunchShown over that queue, and its first wallpaper (green) written.
+    testing::AssertionResult LaunchShownOverFour();
+
+    // Removes the wallpaper file, so that the next one read is what follows, then posts a tray
+    // command as its menu sends it (WM_COMMAND, code 0), or any message to the dialog.
+    testing::AssertionResult PostTrayCommand(unsigned command);
+    testing::AssertionResult PostAfterRemovingTheFile(UINT message, WPARAM wParam, LPARAM lParam);
 
     // The session's screen must be the one the case's coordinates were worked out for.
     static testing::AssertionResult MonitorsAre(const std::vector<Box>& expected);

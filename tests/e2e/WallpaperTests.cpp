@@ -240,12 +240,6 @@ const Picking kPickings[] = {
     {"EmptyQueueKeepsTheDesktopColour", 0, 0, 1, 1, 4, Solid(kDesktop), 4},
 };
 
-std::vector<QueuedPicture> ColourQueue(int length) {
-    const COLORREF colours[] = {kRed, kGreen, kBlue, kYellow};
-    std::vector<QueuedPicture> queue;
-    for (int i = 0; i < length; ++i) queue.push_back(Covering(colours[i]));
-    return queue;
-}
 
 class Picks : public WallpaperCase, public testing::WithParamInterface<Picking> {};
 

@@ -42,7 +42,7 @@ DWORD WINAPI ShowReferenceMenu(void* param) {
     HMENU menu = CreatePopupMenu();
     for (const MenuLine& line : reference->lines) {
         if (line.text)
-            AppendMenuW(menu, MF_STRING | (line.greyed ? MF_GRAYED : 0), line.id, line.text);
+            AppendMenuW(menu, MF_STRING | (line.grayed ? MF_GRAYED : 0), line.id, line.text);
         else
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     }

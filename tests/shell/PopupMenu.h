@@ -24,7 +24,7 @@ Pixels CaptureWholeScreen();
 struct MenuLine {
     UINT id;
     const wchar_t* text;
-    bool greyed = false;
+    bool grayed = false;
 };
 
 // Shows a popup menu of these lines, `defaultId` in bold, on a window of this driver, takes its

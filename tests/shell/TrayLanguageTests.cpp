@@ -30,12 +30,14 @@ void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<MenuLine> kEnglishLines = {{cmd::kConfigure, L"&Configure Brindle"},
                                              {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+                                             {cmd::kPreviousImage, L"Set Wallpaper to &Previous Image", true},
                                              {0, nullptr},
                                              {cmd::kShowHiddenWindows, L"Show hidden windows", true},
                                              {cmd::kOptions, L"&Options"},
                                              {cmd::kExit, L"E&xit Brindle"}};
 const std::vector<MenuLine> kFrenchLines = {{cmd::kConfigure, L"&Configurer Brindle"},
                                             {cmd::kNextImage, L"Passer à l'image &suivante"},
+                                            {cmd::kPreviousImage, L"Passer à l'image &précédente", true},
                                             {0, nullptr},
                                             {cmd::kShowHiddenWindows, L"Afficher les fenêtres masquées", true},
                                             {cmd::kOptions, L"&Options"},

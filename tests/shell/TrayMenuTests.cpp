@@ -1,4 +1,4 @@
-// The tray icon's menu: its commands in the program's language, the default in bold, and what picking them does.
+// The tray icon's menu: its commands in the program's language ("Previous" greyed while there is no wallpaper before, "Show hidden windows" while no window is hidden), the default in bold, and what picking them does.
 #include <algorithm>
 
 #include "Input.h"
@@ -23,6 +23,9 @@ struct MenuCase {
     std::vector<MenuLine> lines;
     WORD nextImageKey;  // the underlined letters of two of the lines
     WORD exitKey;
+    // "Next" commands before the menu opens: the queue has a rotation period, so the start shows
+    // nothing; after two there is a wallpaper before the one shown and "Previous" is offered.
+    int nextsFirst = 0;
 };
 void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
@@ -30,6 +33,7 @@ const MenuCase kMenus[] = {
     {"BuiltIn", nullptr,
      {{cmd::kConfigure, L"&Configure Brindle"},
       {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+      {cmd::kPreviousImage, L"Set Wallpaper to &Previous Image", true},
       {0, nullptr},
       {cmd::kShowHiddenWindows, L"Show hidden windows", true},
       {cmd::kOptions, L"&Options"},
@@ -38,11 +42,21 @@ const MenuCase kMenus[] = {
     {"French", L"fr",
      {{cmd::kConfigure, L"&Configurer Brindle"},
       {cmd::kNextImage, L"Passer à l'image &suivante"},
+      {cmd::kPreviousImage, L"Passer à l'image &précédente", true},
       {0, nullptr},
       {cmd::kShowHiddenWindows, L"Afficher les fenêtres masquées", true},
       {cmd::kOptions, L"&Options"},
       {cmd::kExit, L"&Quitter Brindle"}},
      'S', 'Q'},
+    {"BuiltInWithAWallpaperBefore", nullptr,
+     {{cmd::kConfigure, L"&Configure Brindle"},
+      {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+      {cmd::kPreviousImage, L"Set Wallpaper to &Previous Image"},
+      {0, nullptr},
+      {cmd::kShowHiddenWindows, L"Show hidden windows", true},
+      {cmd::kOptions, L"&Options"},
+      {cmd::kExit, L"E&xit Brindle"}},
+     'N', 'X', 2},
 };
 
 class TrayMenu : public ShellCase, public testing::WithParamInterface<MenuCase> {
@@ -77,12 +91,16 @@ TEST_P(TrayMenu, OffersItsCommandsWithConfigureInBoldAndShowHiddenWindowsGreyedW
     Pixels otherDefault;
     ASSERT_TRUE(PictureOfMenu(c.lines, cmd::kNextImage, otherDefault));
     std::vector<MenuLine> otherText = c.lines;
-    otherText[4].text = L"&Option";
+    otherText[5].text = L"&Option";
     Pixels otherWords;
     ASSERT_TRUE(PictureOfMenu(otherText, cmd::kConfigure, otherWords));
 
     ASSERT_TRUE(LaunchParked(Seed()));
     ASSERT_EQ(profile::WaitFor(L"CurrentImage", Dword(0)), Dword(0));
+    for (int n = 1; n <= c.nextsFirst; ++n) {
+        ASSERT_TRUE(PostCommand(cmd::kNextImage));
+        ASSERT_EQ(profile::WaitFor(L"CurrentImage", Dword(n)), Dword(n));
+    }
     e2e::Window menu;
     Pixels before;
     ASSERT_TRUE(OpenMenu(menu, &before));
@@ -92,7 +110,8 @@ TEST_P(TrayMenu, OffersItsCommandsWithConfigureInBoldAndShowHiddenWindowsGreyedW
     // Picking a line by its letter sends that line's command: the menu is live, not a picture.
     ASSERT_TRUE(TypeKey(c.nextImageKey));
     EXPECT_TRUE(e2e::WaitUntil([&] { return !menu.Visible(); })) << "the menu stayed open after its letter";
-    EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(1)), Dword(1)) << "\"next image\" did not apply the next entry";
+    const DWORD next = static_cast<DWORD>((c.nextsFirst + 1) % 3);
+    EXPECT_EQ(profile::WaitFor(L"CurrentImage", Dword(next)), Dword(next)) << "\"next image\" did not apply the next entry";
 
     const std::string difference = Difference(shown, expected);
     if (!difference.empty()) {
@@ -101,6 +120,11 @@ TEST_P(TrayMenu, OffersItsCommandsWithConfigureInBoldAndShowHiddenWindowsGreyedW
     }
     EXPECT_EQ(difference, "") << "the program's menu does not look like one of the lines it should offer";
     EXPECT_NE(shown, otherDefault) << "the bold line cannot be told from the picture";
+    std::vector<MenuLine> otherGrey = c.lines;
+    otherGrey[2].grayed = !otherGrey[2].grayed;
+    Pixels otherPrevious;
+    ASSERT_TRUE(PictureOfMenu(otherGrey, cmd::kConfigure, otherPrevious));
+    EXPECT_NE(shown, otherPrevious) << "a greyed \"Previous\" cannot be told from an offered one";
     EXPECT_NE(shown, otherWords) << "a changed text cannot be told from the picture";
 }
 
@@ -133,6 +157,7 @@ TEST_F(ShellCase, ShowHiddenWindowsShowsWhatTrayMeHidInEveryProgram) {
     // The item is offered now: the menu is the built-in one with it enabled.
     const std::vector<MenuLine> lines = {{cmd::kConfigure, L"&Configure Brindle"},
                                          {cmd::kNextImage, L"Set Wallpaper to &Next Image"},
+                                         {cmd::kPreviousImage, L"Set Wallpaper to &Previous Image", true},
                                          {0, nullptr},
                                          {cmd::kShowHiddenWindows, L"Show hidden windows"},
                                          {cmd::kOptions, L"&Options"},
@@ -154,8 +179,9 @@ TEST_F(ShellCase, ShowHiddenWindowsShowsWhatTrayMeHidInEveryProgram) {
     const Pixels shown = PaintedPicture(menu, before);
     EXPECT_EQ(Difference(shown, expected), "") << "the menu does not offer \"Show hidden windows\"";
 
-    // Down to the item, as the user's keys go: the first line, the next, then past the separator.
-    for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN})
+    // Down to the item, as the user's keys go: the first line, the next two (the keys stop on a
+    // greyed line too), then past the separator.
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN})
         ASSERT_TRUE(TypeKey(key));
     for (HWND window : {notepad.Window(), host.Window()}) {
         EXPECT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(window) != FALSE; })) << "still hidden";

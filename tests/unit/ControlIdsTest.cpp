@@ -71,11 +71,19 @@ TEST(ControlIds, EveryHarnessIdIsTheProgramsIdOfTheSameControl)
         {"options_dialog::kExitAfter", static_cast<long>(ids::options_dialog::kExitAfter), IDC_EXIT_AFTER},
         {"options_dialog::kLanguage", static_cast<long>(ids::options_dialog::kLanguage), IDC_LANGUAGE},
         {"options_dialog::kRetryUnreadable", static_cast<long>(ids::options_dialog::kRetryUnreadable), IDC_RETRY_UNREADABLE},
+        {"options_dialog::kHoldUnderFullScreen", static_cast<long>(ids::options_dialog::kHoldUnderFullScreen),
+         IDC_HOLD_UNDER_FULL_SCREEN},
+        {"options_dialog::kHotkeyNext", static_cast<long>(ids::options_dialog::kHotkeyNext), IDC_HOTKEY_NEXT},
+        {"options_dialog::kHotkeyPrevious", static_cast<long>(ids::options_dialog::kHotkeyPrevious), IDC_HOTKEY_PREVIOUS},
+        {"options_dialog::kHotkeyHide", static_cast<long>(ids::options_dialog::kHotkeyHide), IDC_HOTKEY_HIDE},
+        {"options_dialog::kHotkeyShow", static_cast<long>(ids::options_dialog::kHotkeyShow), IDC_HOTKEY_SHOW},
+        {"main_dialog::kNoRepeats", static_cast<long>(ids::main_dialog::kNoRepeats), IDC_NO_REPEATS},
         {"tray_menu::kNextImage", static_cast<long>(ids::tray_menu::kNextImage), ID_TRAY_NEXT_IMAGE},
         {"tray_menu::kExit", static_cast<long>(ids::tray_menu::kExit), ID_TRAY_EXIT},
         {"tray_menu::kConfigure", static_cast<long>(ids::tray_menu::kConfigure), ID_TRAY_CONFIGURE},
         {"tray_menu::kOptions", static_cast<long>(ids::tray_menu::kOptions), ID_TRAY_OPTIONS},
         {"tray_menu::kShowHiddenWindows", static_cast<long>(ids::tray_menu::kShowHiddenWindows), ID_TRAY_SHOW_HIDDEN},
+        {"tray_menu::kPreviousImage", static_cast<long>(ids::tray_menu::kPreviousImage), ID_TRAY_PREVIOUS_IMAGE},
     };
     for (const SameId& id : ids)
         EXPECT_EQ(id.harness, id.resource) << id.harnessName;

@@ -28,6 +28,18 @@ public:
     {
         calls.push_back("rotation " + std::to_string(startup.useTimer) + "/" + std::to_string(startup.timerMinutes));
     }
+    // Takes every hotkey but 0x0341 (Ctrl+A), which "another program" holds.
+    settings::HotkeySettings UseHotkeys(const settings::HotkeySettings& hotkeys) override
+    {
+        calls.push_back("hotkeys " + std::to_string(hotkeys.nextWallpaper) + "/" +
+                        std::to_string(hotkeys.previousWallpaper));
+        settings::HotkeySettings taken = hotkeys;
+        for (uint32_t* key : {&taken.nextWallpaper, &taken.previousWallpaper, &taken.hideActiveWindow,
+                              &taken.showHiddenWindows})
+            if (*key == 0x0241)
+                *key = 0;
+        return taken;
+    }
 };
 
 // The concern flags that are set, by name.
@@ -36,8 +48,8 @@ std::vector<std::string> Named(const settings::ChangedConcerns& c)
     std::vector<std::string> names;
     const std::pair<bool, const char*> flags[] = {
         {c.grid, "grid"},         {c.calendar, "calendar"},   {c.runAtStartup, "runAtStartup"},
-        {c.exitAfter, "exitAfter"}, {c.rotation, "rotation"}, {c.display, "display"},
-        {c.clockShown, "clockShown"}, {c.clockPosition, "clockPosition"}, {c.update, "update"},
+        {c.exitAfter, "exitAfter"}, {c.rotation, "rotation"}, {c.holding, "holding"}, {c.display, "display"},
+        {c.clockShown, "clockShown"}, {c.clockPosition, "clockPosition"}, {c.update, "update"}, {c.hotkeys, "hotkeys"},
         {c.language, "language"}, {c.excludedPrograms, "excludedPrograms"},
     };
     for (const auto& [set, name] : flags)
@@ -68,6 +80,10 @@ TEST(SettingsRoute, EachEditReachesItsConcernAndItsPartOnly)
         {"clock", [](settings::Settings& s) { s.clock.shown = true; }, {"clockShown"}, {"clock shown"}},
         {"clock moved", [](settings::Settings& s) { s.clock.x = 9; }, {"clockPosition"}, {}},
         {"update", [](settings::Settings& s) { s.update.checkAtStart = true; }, {"update"}, {}},
+        {"no repeats", [](settings::Settings& s) { s.grid.noRepeats = true; }, {"grid"}, {}},
+        {"hold", [](settings::Settings& s) { s.startup.holdUnderFullScreen = false; }, {"holding"}, {}},
+        // Registered before the store, by SettleHotkeys; the change tells nothing more.
+        {"hotkey", [](settings::Settings& s) { s.hotkeys.hideActiveWindow = 0x0648; }, {"hotkeys"}, {}},
         {"language", [](settings::Settings& s) { s.language = L"fr"; }, {"language"}, {"language fr"}},
         {"excluded", [](settings::Settings& s) { s.excludedPrograms = L"a.exe"; }, {"excludedPrograms"},
          {"excluded announced"}},
@@ -103,7 +119,7 @@ TEST(SettingsRoute, ApplicationUsesTheDraftGridAndTheSavedCalendar)
     saved.calendar.startX = 10;
     saved.startup.exitAfter = true;
     settings::Settings draft = saved;
-    draft.grid = {4, 2, true, L"C:\\browsing\\"};
+    draft.grid = {4, 2, true, true, L"C:\\browsing\\"};
     draft.calendar.enabled = false;
     draft.calendar.startX = 500;
     draft.startup.exitAfter = false;
@@ -112,10 +128,37 @@ TEST(SettingsRoute, ApplicationUsesTheDraftGridAndTheSavedCalendar)
     EXPECT_EQ(shown.grid.across, 4);
     EXPECT_EQ(shown.grid.down, 2);
     EXPECT_TRUE(shown.grid.randomize);
+    EXPECT_TRUE(shown.grid.noRepeats);
     EXPECT_EQ(shown.grid.lastPath, L"C:\\saved\\");
     EXPECT_TRUE(shown.calendar.enabled);
     EXPECT_EQ(shown.calendar.startX, 10u);
     EXPECT_TRUE(shown.startup.exitAfter);
+}
+
+// The hotkeys are registered before the choices are stored, and a refused one is stored unset.
+TEST(SettingsRoute, HotkeysAreSettledOnlyWhenChangedAndARefusedOneIsLeftUnset)
+{
+    struct Case {
+        const char* name;
+        settings::HotkeySettings chosen;
+        std::vector<std::string> calls;
+        settings::HotkeySettings settled;
+    };
+    const Case cases[] = {
+        {"unchanged", {}, {}, {}},
+        {"one taken", {0x0622, 0, 0, 0}, {"hotkeys 1570/0"}, {0x0622, 0, 0, 0}},
+        {"one refused beside one taken", {0x0622, 0x0241, 0, 0}, {"hotkeys 1570/577"}, {0x0622, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const settings::Settings before;
+        settings::Settings chosen = before;
+        chosen.hotkeys = c.chosen;
+        Recorder recorder;
+        app::SettleHotkeys(before, chosen, recorder);
+        EXPECT_EQ(recorder.calls, c.calls);
+        EXPECT_TRUE(chosen.hotkeys == c.settled);
+    }
 }
 
 TEST(SettingsRoute, OptionsConcernsAloneAreCopied)
@@ -127,6 +170,8 @@ TEST(SettingsRoute, OptionsConcernsAloneAreCopied)
     chosen.display.monitor = true;
     chosen.language = L"de";
     chosen.excludedPrograms = L"x.exe";
+    chosen.hotkeys.previousWallpaper = 0x0325;
+    chosen.startup.holdUnderFullScreen = false;
     chosen.grid.across = 7;
     chosen.calendar.textSize = 99;
 

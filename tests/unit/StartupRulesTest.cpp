@@ -23,6 +23,32 @@ TEST(StartupRules, OnlyTheWholeNoExitSwitchCounts)
     }
 }
 
+TEST(StartupRules, CommandsToTheRunningCopyAreWholeSwitchesInAnyCase)
+{
+    using app::RemoteCommand;
+    struct Case {
+        std::u16string commandLine;
+        std::optional<RemoteCommand> command;
+    };
+    const Case cases[] = {
+        {u"-next", RemoteCommand::Next},         {u"-NEXT", RemoteCommand::Next},
+        {u"-Previous", RemoteCommand::Previous}, {u"-previous", RemoteCommand::Previous},
+        {u"-show", RemoteCommand::Show},         {u"-sHoW", RemoteCommand::Show},
+        {u"", std::nullopt},                     {u"-noexit", std::nullopt},
+        {u"-next x", std::nullopt},              {u" -next", std::nullopt},
+        {u"next", std::nullopt},                 {u"/show", std::nullopt},
+        {u"-prev", std::nullopt},                {u"-restart", std::nullopt},
+        {u"-nex\u0130", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.commandLine.begin(), c.commandLine.end()));
+        EXPECT_EQ(app::ParseRemoteCommand(c.commandLine), c.command);
+        // A command is never taken for the other switch, nor the other way round.
+        if (c.command)
+            EXPECT_FALSE(app::IsNoExitSwitch(c.commandLine));
+    }
+}
+
 TEST(StartupRules, CentringTruncatesEachHalf)
 {
     struct Case {

@@ -29,13 +29,15 @@ std::string Narrow(const std::wstring& text) { return std::string(text.begin(), 
 std::string Describe(const settings::Settings& s)
 {
     std::ostringstream out;
-    out << "grid " << s.grid.across << "x" << s.grid.down << " randomize " << s.grid.randomize << " lastPath '"
+    out << "grid " << s.grid.across << "x" << s.grid.down << " randomize " << s.grid.randomize << " no repeats " << s.grid.noRepeats << " lastPath '"
         << Narrow(s.grid.lastPath) << "'; calendar '" << Narrow(s.calendar.fontName) << "' " << s.calendar.textSize
         << " " << s.calendar.textColor << " " << s.calendar.backColor << " " << s.calendar.transparency << " "
         << s.calendar.transparentBack << " " << s.calendar.weekStartsOnSunday << " " << s.calendar.enabled << " at "
         << s.calendar.startX << "," << s.calendar.startY << "; startup " << s.startup.runAtStartup << " "
         << s.startup.forThisUser << " " << s.startup.exitAfter << " " << s.startup.useTimer << " "
-        << s.startup.timerMinutes << " first " << s.startup.firstRun << "; display " << s.display.visible << " "
+        << s.startup.timerMinutes << " hold " << s.startup.holdUnderFullScreen << " first " << s.startup.firstRun
+        << "; hotkeys " << s.hotkeys.nextWallpaper << " " << s.hotkeys.previousWallpaper << " "
+        << s.hotkeys.hideActiveWindow << " " << s.hotkeys.showHiddenWindows << "; display " << s.display.visible << " "
         << s.display.monitor << " " << s.display.trayMe << "; clock " << s.clock.shown << " " << s.clock.x << ","
         << s.clock.y << "; update " << s.update.checkAtStart << "; language '" << Narrow(s.language)
         << "' excluded '" << Narrow(s.excludedPrograms) << "'";
@@ -157,7 +159,7 @@ protected:
 settings::Settings Unusual()
 {
     settings::Settings s;
-    s.grid = {20, 3, true, L"D:\\Photos, old\\"};
+    s.grid = {20, 3, true, true, L"D:\\Photos, old\\"};
     s.calendar.fontName = std::wstring(260, L'f');
     s.calendar.textSize = -12;
     s.calendar.textColor = 0xFFFFFFFFu;
@@ -168,7 +170,8 @@ settings::Settings Unusual()
     s.calendar.enabled = true;
     s.calendar.startX = 0xFFFFFFF0u;
     s.calendar.startY = 0x80000000u;
-    s.startup = {false, false, true, true, 1441, false};
+    s.startup = {false, false, true, true, 1441, false, false};
+    s.hotkeys = {0x0627, 0x0625, 0xFFFFFFFFu, 0x0148};
     s.display = {true, false, true};
     s.clock = {true, INT32_MIN, INT32_MAX};
     s.update.checkAtStart = true;
@@ -225,6 +228,8 @@ TEST_F(SettingsStoreTest, EveryValueHasItsStoredForm)
         {L"UseTimer", REG_DWORD, 4}, {L"TimerMinutes", REG_DWORD, 4}, {L"DisplayVisible", REG_DWORD, 4},
         {L"DisplayMonitor", REG_DWORD, 4}, {L"DisplayTrayMe", REG_DWORD, 4}, {L"DisplayClock", REG_DWORD, 4},
         {L"StartXClock", REG_DWORD, 4}, {L"StartYClock", REG_DWORD, 4}, {L"Update", REG_DWORD, 4},
+        {L"NoRepeats", REG_DWORD, 4}, {L"HoldUnderFullScreen", REG_DWORD, 4}, {L"HotkeyNext", REG_DWORD, 4},
+        {L"HotkeyPrevious", REG_DWORD, 4}, {L"HotkeyHideWindow", REG_DWORD, 4}, {L"HotkeyShowHidden", REG_DWORD, 4},
         {L"Language", REG_SZ, 2 * (2 + 1)}, {L"CurrentImage", REG_DWORD, 4}, {L"T151", REG_SZ, 2 * (7 + 1)},
     };
     for (const Case& c : cases) {
@@ -435,6 +440,8 @@ TEST_F(SettingsStoreTest, FlagsReadByTheirRule)
         {L"ThisOrAllUsers", 0, false},        {L"ThisOrAllUsers", 5, false},
         {L"BackgroundTransparency", 2, true}, {L"WeekStartOnSunday", -1, true},
         {L"WeekStartOnSunday", 0, false},
+        {L"NoRepeats", 1, true},              {L"NoRepeats", 2, false},
+        {L"HoldUnderFullScreen", 0, false},   {L"HoldUnderFullScreen", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.value) + " " + std::to_string(c.stored));
@@ -446,6 +453,8 @@ TEST_F(SettingsStoreTest, FlagsReadByTheirRule)
                           : name == L"DisplayTrayMe"          ? s.display.trayMe
                           : name == L"ThisOrAllUsers"         ? s.startup.forThisUser
                           : name == L"BackgroundTransparency" ? s.calendar.transparentBack
+                          : name == L"NoRepeats"              ? s.grid.noRepeats
+                          : name == L"HoldUnderFullScreen"    ? s.startup.holdUnderFullScreen
                                                               : s.calendar.weekStartsOnSunday;
         EXPECT_EQ(read, c.on);
         RegDeleteKeyValueW(HKEY_CURRENT_USER, config::kConfigurationKey, c.value);
@@ -469,6 +478,11 @@ public:
     void RestartRotation(const settings::StartupSettings& s) override
     {
         calls.push_back("RestartRotation " + std::to_string(s.timerMinutes));
+    }
+    settings::HotkeySettings UseHotkeys(const settings::HotkeySettings& hotkeys) override
+    {
+        calls.push_back("UseHotkeys");
+        return hotkeys;
     }
 };
 
@@ -534,6 +548,7 @@ TEST_F(SettingsStoreTest, OptionsPathStoresTheChoiceAndReachesOnlyTheChangedPart
     seeded.startup.useTimer = true;
     seeded.startup.timerMinutes = 90;
     seeded.language = L"en";             // what the dialog's list selects without language files
+    seeded.hotkeys.hideActiveWindow = 0x0441; // what a hotkey control can hold: a key and its flags
     SaveAll(seeded);
     settings::Settings saved = LoadAll();
     settings::Settings draft = saved;
