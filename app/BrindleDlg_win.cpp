@@ -102,7 +102,7 @@ BOOL CBrindleDlg::OnInitDialog()
 
     const std::wstring commandLine =
         platform::CApp::Current() ? platform::CApp::Current()->CommandLine() : std::wstring();
-    // Hook files that an update renamed aside while programs still mapped them.
+    // What an update set aside in the program folder: earlier backups, mapped hook files.
     updater::ClearSetAsideFiles(m_exeDir.substr(0, m_exeDir.size() - 1));
     updater::ClearLeftWorkFolders();
 

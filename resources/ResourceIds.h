@@ -21,6 +21,9 @@
 #define IDB_DESKTOP_EMPTY 124
 #define IDB_DESKTOP_ICONS 125
 
+/* Data: the SHA-256 of each language file of this release (RCDATA), written at build time */
+#define IDR_LANGUAGE_DIGESTS 400
+
 /* Tray menu commands */
 #define ID_TRAY_NEXT_IMAGE 111
 #define ID_TRAY_EXIT 113

@@ -8,6 +8,8 @@
 # The version text is read from the program file's own version resource; --version, when given,
 # must agree with it, so that a server can never announce a version that its package lacks.
 # The program file must carry no debug sections: it is shipped as it is, signature included.
+# Each language file must be one the program names, with the SHA-256 it names for it (the build
+# writes them into the program from the files it ships): the updater installs no other.
 set -euo pipefail
 
 out=
@@ -43,12 +45,10 @@ except (pe_file.NotPe, struct.error) as error:
 if debug:
     sys.exit('package-update: %s carries debug sections (%s): strip it before signing it' %
              (program, ' '.join(debug)))
-# VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" on the next 32-bit boundary and starts with
-# its signature; the file version follows the structure version.
-key = 'VS_VERSION_INFO'.encode('utf-16-le') + b'\0\0'
-at = data.find(key)
-at = (at + len(key) + 3) & ~3 if at >= 0 else -1
-if at < 0 or data[at:at + 4] != struct.pack('<I', 0xFEEF04BD):
+# The version resource's VS_FIXEDFILEINFO, found through the resource directory as the updater
+# finds it; the file version follows its signature and structure version.
+at = pe_file.fixed_file_info_offset(data)
+if at is None:
     sys.exit('package-update: %s has no version resource' % program)
 ms, ls = struct.unpack_from('<II', data, at + 8)
 if ms == 0 and ls == 0:
@@ -67,6 +67,22 @@ for language in languages:
     lname = os.path.basename(language)
     if not (lname.startswith(base + '_') and lname.lower().endswith('.ini')):
         sys.exit('package-update: %s is not named %s_<language>.ini' % (lname, base))
+
+import hashlib
+try:
+    named = pe_file.language_digests(data)
+except (UnicodeDecodeError, ValueError, struct.error) as error:
+    sys.exit('package-update: the language digests of %s cannot be read (%s)' % (program, error))
+named = {k.lower(): v for k, v in (named or {}).items()}
+for language in languages:
+    lname = os.path.basename(language)
+    digest = hashlib.sha256(open(language, 'rb').read()).hexdigest()
+    if lname.lower() not in named:
+        sys.exit('package-update: %s does not name %s among its language files: the updater would refuse '
+                 'the package' % (name, lname))
+    if named[lname.lower()] != digest:
+        sys.exit('package-update: %s is not the %s that %s names (SHA-256 %s, named %s): the updater would '
+                 'refuse the package' % (language, lname, name, digest, named[lname.lower()]))
 
 package = os.path.join(out, 'quillon_exe.php')
 partial = package + '.partial'

@@ -12,6 +12,7 @@
 
 #include "updater/HttpClient.h"
 #include "updater/UpdateInstaller.h"
+#include "updater/UpdateLock.h"
 #include "updater/WorkFolder.h"
 
 // Outcomes of one update run, which the dialog turns into messages.
@@ -75,10 +76,12 @@ public:
     void Cancel() { m_cancelled = true; }
 
     // The stages, each run to its end where it is called. CheckStage: ready when a newer
-    // version waits behind the opened package URL.
+    // version waits behind the opened package URL; a copy that finds another one updating the
+    // same program folder ends it at once without a word.
     StageEnd CheckStage(const std::wstring& baseUrl);
     // DownloadStage: the package into a fresh work folder, checked, its signed files verified
-    // and held; ready when it can be installed.
+    // and held; ready when it can be installed. It ends without a word when the installed
+    // program is no longer older than the server's version (updated meanwhile from elsewhere).
     StageEnd DownloadStage();
     // InstallStage: everything moved into place and the new program started with "-restart"
     // (Installed), or everything put back (NotInstalled).
@@ -93,6 +96,8 @@ private:
     // Ends the run with that result: the work folder goes.
     StageEnd Over(UpdateResult result);
     void RemoveWorkFolder();
+    // The end of a run in any way: its files and the lock go.
+    void EndRun();
 
     updater::CHttpClient m_http;
     std::atomic<bool> m_cancelled{false};
@@ -100,6 +105,10 @@ private:
     UINT m_message = 0;
     updater::HookControl m_hooks;
     std::wstring m_programPath;
+    std::wstring m_remoteVersion;
+    // Held from the check to the restart, or to the run's end: one installation at a time in the
+    // program folder.
+    updater::CUpdateLock m_lock;
     // Written by the check on the worker, read by the dialog after the stage's message.
     std::wstring m_ownerCommand;
     updater::HttpResponse m_package;

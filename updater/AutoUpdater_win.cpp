@@ -60,7 +60,7 @@ std::wstring FromAnsi(std::string_view bytes)
 
 } // namespace
 
-CAutoUpdater::~CAutoUpdater() { RemoveWorkFolder(); }
+CAutoUpdater::~CAutoUpdater() { EndRun(); }
 
 void CAutoUpdater::CheckForUpdate(const std::wstring& baseUrl, HWND window, UINT message, updater::HookControl hooks)
 {
@@ -90,7 +90,7 @@ UpdateReport CAutoUpdater::OnStageDone(WPARAM stage, LPARAM endValue)
         return {UpdateReport::Step::Ask};
     if (stage == static_cast<WPARAM>(UpdateStage::Downloaded) && end.ready)
         return {UpdateReport::Step::Done, InstallStage()};
-    RemoveWorkFolder();
+    EndRun();
     return {UpdateReport::Step::Done, end.result};
 }
 
@@ -98,6 +98,7 @@ UpdateReport CAutoUpdater::OnAnswer(bool install)
 {
     if (!install) {
         m_package = updater::HttpResponse();
+        EndRun();
         return {UpdateReport::Step::Done, UpdateResult::NotWanted};
     }
     RunOnWorker(UpdateStage::Downloaded, [this] { return DownloadStage(); });
@@ -132,14 +133,20 @@ StageEnd CAutoUpdater::CheckStage(const std::wstring& baseUrl)
     }
 
     m_programPath = platform::ProgramPath();
+    // Taken before the installed version is read: what this copy finds is not changed by
+    // another one of the session until the run ends.
+    if (!m_lock.Take(updater::FolderOf(m_programPath))) {
+        platform::Trace(kCheckStep, L"another copy updates " + updater::FolderOf(m_programPath));
+        return Ended(UpdateResult::NotWanted);
+    }
     const std::wstring localVersion = updater::FileVersionText(m_programPath);
     if (localVersion.empty()) {
         platform::Trace(kCheckStep, L"no version resource in " + m_programPath);
         return Ended(UpdateResult::NoRemoteVersion);
     }
 
-    const std::wstring remoteVersion = FromAnsi(updater::VersionBytes(buffer.data(), buffer.size()));
-    if (updater::CompareVersionTexts(remoteVersion, localVersion) != 1)
+    m_remoteVersion = FromAnsi(updater::VersionBytes(buffer.data(), buffer.size()));
+    if (updater::CompareVersionTexts(m_remoteVersion, localVersion) != 1)
         return Ended(UpdateResult::NotWanted);
     // Scoop or winget would not know of files replaced behind its back: its copy is only told.
     if (const auto owner = updater::RunningProgramOwner(m_programPath)) {
@@ -174,10 +181,24 @@ void CAutoUpdater::RemoveWorkFolder()
     m_workFolder.Remove();
 }
 
+void CAutoUpdater::EndRun()
+{
+    RemoveWorkFolder();
+    m_lock.Release();
+}
+
 StageEnd CAutoUpdater::DownloadStage()
 {
     if (!m_package.request)
         return Ended(UpdateResult::CannotOpen);
+    // A copy in another session, or a package manager, may have installed it while the
+    // question was open.
+    const std::wstring installedVersion = updater::FileVersionText(m_programPath);
+    if (updater::CompareVersionTexts(m_remoteVersion, installedVersion) != 1) {
+        platform::Trace(kDownloadStep, L"the installed program is " + installedVersion + L" already");
+        m_package = updater::HttpResponse();
+        return Ended(UpdateResult::NotWanted);
+    }
     if (!m_workFolder.Create()) {
         platform::Trace(kDownloadStep, L"no work folder could be made", GetLastError());
         m_package = updater::HttpResponse();
@@ -198,7 +219,8 @@ StageEnd CAutoUpdater::DownloadStage()
 UpdateResult CAutoUpdater::InstallStage()
 {
     const bool installed = m_installer.Install(m_hooks);
-    RemoveWorkFolder();
+    // Everything is in place or put back: the next copy may look, the new program first.
+    EndRun();
     if (!installed)
         return UpdateResult::NotInstalled;
     const auto started = reinterpret_cast<INT_PTR>(

@@ -7,27 +7,11 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <vector>
+
 namespace updater {
 
 namespace {
-
-std::optional<Thumbprint> Sha256(const BYTE* data, DWORD size)
-{
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
-        return std::nullopt;
-    std::optional<Thumbprint> digest;
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    if (BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0) {
-        Thumbprint value{};
-        if (BCryptHashData(hash, const_cast<PUCHAR>(data), size, 0) == 0 &&
-            BCryptFinishHash(hash, value.data(), static_cast<ULONG>(value.size()), 0) == 0)
-            digest = value;
-        BCryptDestroyHash(hash);
-    }
-    BCryptCloseAlgorithmProvider(algorithm, 0);
-    return digest;
-}
 
 // Keeps the trust state of one verification until the signer has been read from it.
 class TrustVerification {
@@ -79,7 +63,72 @@ private:
     LONG m_result = -1;
 };
 
+// One SHA-256 computation of the platform's hash provider; closed in every case.
+class Sha256Hash {
+public:
+    Sha256Hash()
+    {
+        if (BCryptOpenAlgorithmProvider(&m_algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) {
+            m_algorithm = nullptr;
+            return;
+        }
+        if (BCryptCreateHash(m_algorithm, &m_hash, nullptr, 0, nullptr, 0, 0) != 0)
+            m_hash = nullptr;
+    }
+    ~Sha256Hash()
+    {
+        if (m_hash)
+            BCryptDestroyHash(m_hash);
+        if (m_algorithm)
+            BCryptCloseAlgorithmProvider(m_algorithm, 0);
+    }
+    Sha256Hash(const Sha256Hash&) = delete;
+    Sha256Hash& operator=(const Sha256Hash&) = delete;
+
+    bool Add(const void* data, ULONG size)
+    {
+        return m_hash && BCryptHashData(m_hash, static_cast<PUCHAR>(const_cast<void*>(data)), size, 0) == 0;
+    }
+    std::optional<Thumbprint> Finish()
+    {
+        Thumbprint value{};
+        if (!m_hash || BCryptFinishHash(m_hash, value.data(), static_cast<ULONG>(value.size()), 0) != 0)
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    BCRYPT_ALG_HANDLE m_algorithm = nullptr;
+    BCRYPT_HASH_HANDLE m_hash = nullptr;
+};
+
 } // namespace
+
+std::optional<Thumbprint> Sha256(const void* data, std::size_t size)
+{
+    Sha256Hash hash;
+    if (size > MAXDWORD || !hash.Add(data, static_cast<ULONG>(size)))
+        return std::nullopt;
+    return hash.Finish();
+}
+
+std::optional<Thumbprint> Sha256OfFile(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+        return std::nullopt;
+    Sha256Hash hash;
+    std::vector<char> block(64 * 1024);
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file, block.data(), static_cast<DWORD>(block.size()), &read, nullptr))
+            return std::nullopt;
+        if (read == 0)
+            return hash.Finish();
+        if (!hash.Add(block.data(), read))
+            return std::nullopt;
+    }
+}
 
 std::optional<Thumbprint> VerifiedSignerThumbprint(const std::wstring& path, HANDLE file)
 {

@@ -45,15 +45,17 @@ public:
     // Unpacks the items of the package (a ZIP in workFolder) that the package rules accept and
     // checks them: the program must be newer than the running one at programPath, a hook file
     // newer than the installed one (when that one has a version), and both signed by the
-    // running program's signer. False when the package is refused; nothing is held then.
+    // running program's signer; a language file must have the digest that the new program
+    // names for it. False when the package is refused; nothing is held then.
     bool Prepare(const std::wstring& package, const std::wstring& workFolder, const std::wstring& programPath);
     // Items in the order they are installed: a file moved by path (a language file), a held file.
     void AddFile(const std::wstring& target, const std::wstring& source);
     void AddHeld(const std::wstring& target, std::unique_ptr<CVerifiedFile> file, bool hookFile);
 
-    // Moves every item into place, each old file kept as "<target>.bak", the hooks released
-    // first when a hook file is among them. When a step fails, everything replaced is put back,
-    // the hooks are taken again, and the answer is false. The items are gone afterwards.
+    // Moves every item into place, each old file kept as "<target>.bak" (what held that place
+    // before is set aside first), the hooks released first when a hook file is among them. When
+    // a step fails, everything replaced is put back, earlier backups included, the hooks are
+    // taken again, and the answer is false. The items are gone afterwards.
     bool Install(const HookControl& hooks);
     // Closes the held files, which the work folder's removal needs.
     void Clear() { m_items.clear(); }
@@ -72,7 +74,9 @@ private:
     struct Replacement {
         std::wstring target;
         std::wstring backup;
-        bool hadOld = false;
+        std::wstring earlierBackup;  // where what held the backup's place was set aside; empty: nothing
+        bool hadOld = false;         // the old file is now the backup
+        bool placed = false;         // the new file is in place
     };
 
     static bool InstallItem(Item& item, std::vector<Replacement>& done);

@@ -8,6 +8,7 @@
 #include "platform/TextConvert.h"
 #include "platform/Trace.h"
 #include "updater/ArchiveReader.h"
+#include "updater/LanguageDigests.h"
 #include "updater/PackageReader.h"
 #include "updater/PackageRules.h"
 #include "updater/PathParts.h"
@@ -68,24 +69,35 @@ bool StepFailed(const std::wstring& what, DWORD error)
     return false;
 }
 
-// Makes room for a backup: an old backup is deleted, or renamed aside when it cannot be (a hook
-// library still mapped into some program may be renamed but not deleted).
-bool ClearBackupPlace(const std::wstring& backup)
+// Makes room for a backup: whatever holds its place (the backup of an earlier installation, or
+// a folder someone made) is renamed aside, "<backup>.<tick>-<n>.old", so that a failed
+// installation can put it back; a rename is also what a hook library still mapped into some
+// program allows. `aside` is where it went, empty when the place was free.
+bool SetBackupPlaceAside(const std::wstring& backup, std::wstring& aside)
 {
-    const DWORD attributes = GetFileAttributesW(backup.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    aside.clear();
+    if (GetFileAttributesW(backup.c_str()) == INVALID_FILE_ATTRIBUTES)
         return true;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return StepFailed(L"a folder stands where the backup goes: " + backup, 0);
-    SetFileAttributesW(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (DeleteFileW(backup.c_str()))
-        return true;
-    const std::wstring aside = SetAsidePath(backup);
-    if (aside.empty())
-        return StepFailed(L"no free name to set the old backup aside: " + backup, 0);
-    if (!MoveFileExW(backup.c_str(), aside.c_str(), 0))
-        return StepFailed(L"MoveFileEx (old backup aside) " + backup, GetLastError());
+    const std::wstring free = SetAsidePath(backup);
+    if (free.empty())
+        return StepFailed(L"no free name to set the earlier backup aside: " + backup, 0);
+    if (!MoveFileExW(backup.c_str(), free.c_str(), 0))
+        return StepFailed(L"MoveFileEx (earlier backup aside) " + backup, GetLastError());
+    aside = free;
     return true;
+}
+
+// The language files the new program names with their digests; none when it carries no
+// readable list.
+std::vector<LanguageDigest> NamedLanguages(const std::wstring& program)
+{
+    const std::optional<std::string> text = LanguageDigestsText(program);
+    std::optional<std::vector<LanguageDigest>> digests = text ? ParseLanguageDigests(*text) : std::nullopt;
+    if (!digests) {
+        platform::Trace(kPackageStep, L"the new program names no language files");
+        return {};
+    }
+    return std::move(*digests);
 }
 
 struct ArchiveCloser {
@@ -210,13 +222,28 @@ bool CUpdateInstaller::Prepare(const std::wstring& package, const std::wstring& 
         item.hookFile = !isProgram;
         held.push_back(std::move(item));
     }
-    // Then the language files, which carry no signature; they are installed first.
+    // Then the language files, each installed only when the signed program names it with its
+    // digest; they are installed first.
+    const std::vector<LanguageDigest> named = NamedLanguages(held.front().verified->Path());
+    std::vector<Item> languages;
     for (size_t index : check.plan->languages) {
         const std::wstring unpacked = unpack(index);
         if (unpacked.empty())
             return false;
-        AddFile(programFolder + L"\\" + NameOf(unpacked), unpacked);
+        auto file = std::make_unique<CVerifiedFile>(unpacked);
+        if (!file->IsOpen())
+            return Refuse(L"cannot hold " + unpacked, GetLastError());
+        const std::optional<Sha256Digest> expected = DigestNamedFor(named, platform::ToU16(NameOf(unpacked)));
+        const std::optional<Thumbprint> actual = Sha256OfFile(file->Handle());
+        if (!expected || !actual || *expected != *actual)
+            return Refuse(L"a language file that the new program does not name with its digest: " + NameOf(unpacked));
+        Item item;
+        item.target = programFolder + L"\\" + NameOf(unpacked);
+        item.verified = std::move(file);
+        languages.push_back(std::move(item));
     }
+    for (Item& item : languages)
+        AddHeld(item.target, std::move(item.verified), false);
     // Language files first, then the hook files, the program last.
     std::rotate(held.begin(), held.begin() + 1, held.end());
     for (Item& item : held)
@@ -243,28 +270,31 @@ void CUpdateInstaller::AddHeld(const std::wstring& target, std::unique_ptr<CVeri
 
 bool CUpdateInstaller::InstallItem(Item& item, std::vector<Replacement>& done)
 {
+    const DWORD existing = GetFileAttributesW(item.target.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY))
+        return StepFailed(L"a folder stands where the file goes: " + item.target, 0);
     Replacement replacement;
     replacement.target = item.target;
     replacement.backup = item.target + L".bak";
-    if (!ClearBackupPlace(replacement.backup))
+    if (!SetBackupPlaceAside(replacement.backup, replacement.earlierBackup))
         return false;
-    const DWORD existing = GetFileAttributesW(item.target.c_str());
+    // From here the undo knows what to put back, the earlier backup included.
+    done.push_back(replacement);
     if (existing != INVALID_FILE_ATTRIBUTES) {
-        if (existing & FILE_ATTRIBUTE_DIRECTORY)
-            return StepFailed(L"a folder stands where the file goes: " + item.target, 0);
         // A rename, allowed for the running program and for a library that programs still map.
         if (!MoveFileExW(item.target.c_str(), replacement.backup.c_str(), 0))
             return StepFailed(L"MoveFileEx (old file to its backup) " + item.target, GetLastError());
-        replacement.hadOld = true;
+        done.back().hadOld = true;
     }
-    done.push_back(replacement);
     if (item.verified) {
         if (!item.verified->MoveTo(item.target))
             return StepFailed(L"moving the verified file into place: " + item.target, GetLastError());
+        done.back().placed = true;
         return true;
     }
     if (!MoveFileExW(item.source.c_str(), item.target.c_str(), MOVEFILE_COPY_ALLOWED))
         return StepFailed(L"MoveFileEx (new file into place) " + item.target, GetLastError());
+    done.back().placed = true;
     SetFileAttributesW(item.target.c_str(), FILE_ATTRIBUTE_NORMAL);
     return true;
 }
@@ -273,9 +303,13 @@ void CUpdateInstaller::Undo(std::vector<Replacement>& done)
 {
     platform::Trace(kInstallStep, L"putting back " + std::to_wstring(done.size()) + L" replaced files");
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        DeleteIfThere(it->target);
+        // Where the old file could not be moved to its backup, the target is still the old file.
+        if (it->hadOld || it->placed)
+            DeleteIfThere(it->target);
         if (it->hadOld && !MoveFileExW(it->backup.c_str(), it->target.c_str(), 0))
             platform::Trace(kInstallStep, L"MoveFileEx (backup back) " + it->target, GetLastError());
+        if (!it->earlierBackup.empty() && !MoveFileExW(it->earlierBackup.c_str(), it->backup.c_str(), 0))
+            platform::Trace(kInstallStep, L"MoveFileEx (earlier backup back) " + it->backup, GetLastError());
     }
     done.clear();
 }
@@ -297,6 +331,11 @@ bool CUpdateInstaller::Install(const HookControl& hooks)
         }
     }
     Clear();
+    // The earlier backups are not needed any more. A file goes now when it can; a folder, and a
+    // library still mapped somewhere, stay set aside for the next start.
+    for (const Replacement& replacement : done)
+        if (!replacement.earlierBackup.empty())
+            DeleteIfThere(replacement.earlierBackup);
     return true;
 }
 

@@ -90,7 +90,14 @@ std::u16string FormatFileVersion(uint32_t mostSignificant, uint32_t leastSignifi
 std::string_view VersionBytes(const char* data, std::size_t size)
 {
     const void* nul = size ? std::memchr(data, '\0', size) : nullptr;
-    return std::string_view(data, nul ? static_cast<const char*>(nul) - data : size);
+    std::string_view text(data, nul ? static_cast<const char*>(nul) - data : size);
+    constexpr std::string_view kAround = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kAround);
+    if (first == std::string_view::npos)
+        return std::string_view();
+    text.remove_prefix(first);
+    text.remove_suffix(text.size() - 1 - text.find_last_not_of(kAround));
+    return text;
 }
 
 } // namespace updater

@@ -25,7 +25,9 @@ int CompareVersions(std::u16string_view a, std::u16string_view b);
 // the least significant word is set, two when only the most significant one is, else empty.
 std::u16string FormatFileVersion(uint32_t mostSignificant, uint32_t leastSignificant);
 
-// The server's answer up to its first NUL byte; only the first read of the body counts.
+// The server's answer up to its first NUL byte, without the spaces, tabs, CRs and LFs around it
+// (release tools and editors end a text with a line break); only the first read of the body
+// counts. What is left still has to be a version text: nothing inside is dropped.
 std::string_view VersionBytes(const char* data, std::size_t size);
 
 } // namespace updater

@@ -29,11 +29,13 @@ private:
 // exited during a download): removed at the next start.
 void ClearLeftWorkFolders();
 
-// A name beside `path` (a backup) that nothing uses yet, "<path>.<tick>-<n>.old", for a file
-// that cannot be deleted while programs map it; empty when none is free.
+// A name beside `path` (a backup) that nothing uses yet, "<path>.<tick>-<n>.old", for what held
+// the backup's place (an earlier backup, which may be a library that programs still map, or a
+// folder); empty when none is free.
 std::wstring SetAsidePath(const std::wstring& path);
-// Removes what an earlier installation set aside because it was still in use (hook files
-// mapped into other programs); those still in use stay for the next start.
+// Removes what earlier installations set aside, files and folders with everything in them; what
+// is still in use stays for the next start, and nothing goes while another copy of the session
+// holds the folder's update lock (its installation may still put it back).
 void ClearSetAsideFiles(const std::wstring& programFolder);
 
 // Deletes a file, read-only or not; a folder or nothing there is left alone.

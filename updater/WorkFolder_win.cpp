@@ -1,5 +1,5 @@
 // The update run's work folder with its private security descriptor, and the start-up's clearing
-// of left work folders and of files that an installation set aside.
+// of left work folders and of what an installation set aside.
 #include "updater/WorkFolder.h"
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include "platform/Handles.h"
 #include "platform/TextConvert.h"
 #include "updater/PackageRules.h"
+#include "updater/UpdateLock.h"
 
 namespace updater {
 namespace {
@@ -161,14 +162,25 @@ std::wstring SetAsidePath(const std::wstring& path)
 
 void ClearSetAsideFiles(const std::wstring& programFolder)
 {
+    // An installation running in another copy may still need what it set aside for its undo.
+    CUpdateLock lock;
+    if (!lock.Take(programFolder))
+        return;
     WIN32_FIND_DATAW found{};
     // Only names an installation makes: "<name>.bak.<tick>-<n>.old".
     platform::UniqueFind search(FindFirstFileW((programFolder + L"\\*.bak.*-*" + kSetAsideEnding).c_str(), &found));
     if (!search)
         return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            DeleteIfThere(programFolder + L"\\" + found.cFileName);
+        const std::wstring path = programFolder + L"\\" + found.cFileName;
+        // A folder that stood where a backup goes, with everything in it; a link to elsewhere
+        // only as a link.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            RemoveDirectoryW(path.c_str());
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            RemoveTree(path);
+        else
+            DeleteIfThere(path);
     } while (FindNextFileW(search.Get(), &found));
 }
 

@@ -117,4 +117,43 @@ TEST(UpdateVersion, VersionBytesStopAtTheFirstNul)
     EXPECT_EQ(VersionBytes(nullptr, 0), "");
 }
 
+struct ServerTextCase {
+    const char* name;
+    std::string bytes;  // the body as the server sends it
+    bool offered;       // newer than the running 1.0.13.0
+};
+
+// The server's text as the update check takes it: the whitespace around it dropped, the strict
+// grammar inside.
+TEST(UpdateVersion, ServerTextWithWhitespaceAroundIsOffered)
+{
+    const ServerTextCase cases[] = {
+        {"bare", "1.0.14.0", true},
+        {"CR LF after", "1.0.14.0\r\n", true},
+        {"LF after", "1.0.14.0\n", true},
+        {"two line breaks after", "1.0.14.0\n\n", true},
+        {"spaces around", "  1.0.14.0  ", true},
+        {"tabs around", "\t1.0.14.0\t", true},
+        {"all four around", " \t\r\n1.0.14.0\r\n\t ", true},
+        {"line break, then NUL and more", std::string("1.0.14.0\r\n\0garbage", 18), true},
+        {"equal with a line break", "1.0.13.0\r\n", false},
+        {"space inside", "1.0. 14.0", false},
+        {"tab inside", "1.0.\t14", false},
+        {"line break inside", "1.0\r\n.14", false},
+        {"trailing garbage", "1.0.14.0x", false},
+        {"garbage after the line break", "1.0.14.0\r\nx", false},
+        {"second line", "1.0.14.0\n1.0.15.0\n", false},
+        {"vertical tab is not whitespace here", "1.0.14.0\v", false},
+        {"non-breaking space", "1.0.14.0\xA0", false},
+        {"only whitespace", " \r\n\t", false},
+        {"empty", "", false},
+    };
+    for (const ServerTextCase& c : cases) {
+        const std::string_view text = VersionBytes(c.bytes.data(), c.bytes.size());
+        const std::u16string wide(text.begin(), text.end());
+        EXPECT_EQ(CompareVersions(wide, u"1.0.13.0") == 1, c.offered)
+            << c.name << ": taken as \"" << std::string(text) << "\"";
+    }
+}
+
 } // namespace

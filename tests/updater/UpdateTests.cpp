@@ -54,6 +54,43 @@ bool SameContent(const std::wstring& a, const std::wstring& b)
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+void Put(const std::wstring& path, const std::string& content)
+{
+    std::ofstream(path.c_str(), std::ios::binary) << content;
+}
+
+// A file held open as a scanner or a backup tool holds one: others may read it, nobody may
+// rename or delete it.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::wstring& path)
+        : m_file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~HeldOpen()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_file;
+};
+
+// How many requests for that file of that server folder the local server has answered.
+size_t RequestsFor(const std::string& site, const std::string& file)
+{
+    const std::optional<std::string> log = Content(DataFolder() + L"\\www\\requests.log");
+    const std::string wanted = "GET /" + site + "/" + file + " ";
+    size_t count = 0;
+    for (size_t at = log ? log->find(wanted) : std::string::npos; at != std::string::npos; at = log->find(wanted, at + 1))
+        ++count;
+    return count;
+}
+
 // Every file under folder, as relative paths.
 void ListFiles(const std::wstring& folder, const std::wstring& prefix, std::set<std::string>& out)
 {
@@ -131,8 +168,8 @@ public:
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
 
-    // The first running process, other than `except`, whose image is `program`.
-    bool Find(const std::wstring& program, DWORD except)
+    // The first running process, other than `except` and `alsoExcept`, whose image is `program`.
+    bool Find(const std::wstring& program, DWORD except, DWORD alsoExcept = 0)
     {
         End();
         HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -143,7 +180,8 @@ public:
         const std::wstring wanted = FullPath(program);
         for (BOOL more = Process32FirstW(snapshot, &entry); more && !m_process;
              more = Process32NextW(snapshot, &entry)) {
-            if (entry.th32ProcessID == except || _wcsicmp(entry.szExeFile, L"Quillon.exe") != 0)
+            if (entry.th32ProcessID == except || (alsoExcept && entry.th32ProcessID == alsoExcept) ||
+                _wcsicmp(entry.szExeFile, L"Quillon.exe") != 0)
                 continue;
             HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_QUERY_INFORMATION |
                                              PROCESS_VM_READ | PROCESS_TERMINATE | SYNCHRONIZE,
@@ -472,7 +510,12 @@ const ResultCase kResults[] = {
     {"EmptyVersionText", "installed", "empty", Reply::None, kConnectionFailed},
     {"EqualVersion", "installed", "equal", Reply::None, L""},
     {"OlderVersion", "installed", "older", Reply::None, L""},
-    {"VersionWithLineBreak", "installed", "line-break", Reply::None, L""},
+    // Whitespace around the version text is dropped; inside it, or anything after, is not.
+    {"VersionWithLineBreak", "installed", "line-break", Reply::No, L""},
+    {"VersionWithCrLf", "installed", "crlf", Reply::No, L""},
+    {"VersionWithBlanksAndTabsAround", "installed", "blanks", Reply::No, L""},
+    {"VersionWithABlankInside", "installed", "blank-inside", Reply::None, L""},
+    {"VersionWithGarbageAfterItsLineBreak", "installed", "trailing-garbage", Reply::None, L""},
     {"VersionWithFiveFields", "installed", "five-fields", Reply::None, L""},
     {"ErrorPageForTheVersion", "installed", "error-page", Reply::None, L""},
     {"UserAnswersNo", "installed", "answer-no", Reply::No, L""},
@@ -494,6 +537,9 @@ const ResultCase kResults[] = {
     {"FolderNamedLikeTheProgram", "installed", "folder-program", Reply::Yes, kNoUpdate},
     // A hook file is accepted under the program's rules, or the whole package is refused.
     {"HookFileOfAnotherSigner", "installed", "hooks-other", Reply::Yes, kNoUpdate},
+    // A language file is installed only with the digest that the new, signed program names.
+    {"LanguageFileOtherThanTheProgramNames", "installed", "altered-language", Reply::Yes, kNoUpdate},
+    {"LanguageFileTheProgramDoesNotName", "installed", "unnamed-language", Reply::Yes, kNoUpdate},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, UpdateResult, testing::ValuesIn(kResults),
                          [](const testing::TestParamInfo<ResultCase>& row) { return row.param.name; });
@@ -581,13 +627,15 @@ TEST_F(UpdateCase, InstallsLanguageFileThenProgramRestartsAndASecondUpdateReplac
     }
 }
 
-TEST_F(UpdateCase, ProgramFolderThatRefusesTheMoveSaysSoAndPutsEverythingBack)
+TEST_F(UpdateCase, ProgramFolderThatRefusesTheMoveSaysSoAndPutsEverythingBackEarlierBackupsIncluded)
 {
     ASSERT_TRUE(Install("installed"));
-    // A folder where the program's backup must go: the old program cannot be moved aside,
-    // so the new one cannot take its place, after the language file was replaced.
-    ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
-    std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
+    // Backups of an earlier update, the program's held open by another program: it cannot be
+    // set aside, so the new program cannot take its place, after the language file was replaced.
+    Put(ProgramFile() + L".bak", "earlier program");
+    Put(Program() + L"\\Quillon_fr.ini.bak", "earlier French");
+    HeldOpen held(ProgramFile() + L".bak");
+    ASSERT_TRUE(held.IsOpen()) << GetLastError();
     ASSERT_TRUE(Start("update"));
     ASSERT_TRUE(Answer(IDYES));
     MessageBoxWindow box;
@@ -596,15 +644,161 @@ TEST_F(UpdateCase, ProgramFolderThatRefusesTheMoveSaysSoAndPutsEverythingBack)
     ASSERT_TRUE(box.Press(IDOK));
     ASSERT_TRUE(WaitStartupOver());
     EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed"))) << "the old program was replaced";
-    // The language file replaced before is back, and its backup went with the undoing.
+    // The language file replaced before is back, and so are both earlier backups.
     EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; installed French\r\n");
-    EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak\\keep, Quillon_fr.ini");
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), "earlier French");
+    EXPECT_EQ(Content(ProgramFile() + L".bak"), "earlier program");
+    EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak, Quillon_fr.ini, Quillon_fr.ini.bak");
     EXPECT_TRUE(HoldsFor([&] { return app.Running() && bool(app.FindMainDialog()); }))
         << "the old program did not go on";
     EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a program was started";
     ExpectTemporaryFolderEmpty();
 }
 
+TEST_F(UpdateCase, FolderWhereTheBackupGoesIsSetAsideAndTheNextStartClearsIt)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
+    Put(ProgramFile() + L".bak\\keep", "x");
+    ASSERT_TRUE(Start("update"));
+    const DWORD oldPid = app.Pid();
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), Utf8(kUpdated));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    EXPECT_TRUE(SameContent(ProgramFile() + L".bak", ProgramVariant("installed"))) << "the backup is not the old program";
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), "[Quillon]\r\n; installed French\r\n");
+    // The new program's start is the next start: it clears the folder that was set aside.
+    ASSERT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), oldPid); }, kStartWait));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Join(FilesIn(Program())) == "Quillon.exe, Quillon.exe.bak, Quillon_fr.ini, Quillon_fr.ini.bak";
+    }, kStartWait)) << Join(FilesIn(Program()));
+    ASSERT_TRUE(box.Press(IDOK));
+    EXPECT_TRUE(app.WaitForExit(kExitWait));
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(UpdateCase, ReleaseBuiltAndPackagedByTheBuildInstallsWithItsLanguageFiles)
+{
+    ASSERT_TRUE(Install("installed"));
+    UpdateWith("build-package", kUpdated);
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("build-new")));
+    for (const wchar_t* language : {L"\\Quillon_de.ini", L"\\Quillon_fr.ini"})
+        EXPECT_TRUE(SameContent(Program() + language, DriverFolder() + language)) << Utf8(language);
+    EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), "[Quillon]\r\n; installed French\r\n");
+    EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak, Quillon_de.ini, Quillon_fr.ini, Quillon_fr.ini.bak");
+    ExpectTemporaryFolderEmpty();
+}
+
+TEST_F(UpdateCase, ProgramUpdatedWhileTheQuestionIsOpenIsNotDownloadedAgain)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(Start("update"));
+    MessageBoxWindow question = app.WaitForMessageBox(kStartWait);
+    ASSERT_TRUE(question) << "no question was asked";
+    // Meanwhile the program is updated from elsewhere (another session, a package manager).
+    ASSERT_TRUE(MoveFileExW(ProgramFile().c_str(), (m_case + L"\\elsewhere.exe").c_str(), 0)) << GetLastError();
+    ASSERT_TRUE(CopyFileW(ProgramVariant("new").c_str(), ProgramFile().c_str(), TRUE)) << GetLastError();
+    ASSERT_TRUE(Answer(IDYES));
+    MessageBoxWindow box;
+    EXPECT_EQ(Utf8(Outcome(box)), "") << "the run did not end without a word";
+    EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+    EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon_fr.ini") << "something was installed";
+    EXPECT_FALSE(restarted.Find(ProgramFile(), app.Pid())) << "a program was started";
+    ExpectTemporaryFolderEmpty();
+}
+
+// Two copies of the program in one folder, each with an update waiting.
+class TwoCopies : public UpdateCase {
+protected:
+    void TearDown() override
+    {
+        second.Stop();
+        UpdateCase::TearDown();
+    }
+
+    testing::AssertionResult StartBoth()
+    {
+        auto seeded = profile::Seed({{L"RunAtStartup", profile::Value::Dword(1)},
+                                     {L"Update", profile::Value::Dword(1)},
+                                     {L"UpdateServer", profile::Value::String(SiteUrl(kSite))}});
+        if (!seeded)
+            return seeded;
+        auto first = app.Start(L"", ProgramFile());
+        if (!first)
+            return first;
+        return second.Start(L"", ProgramFile());
+    }
+
+    // The installation of the copy that asked, answered Yes: one installation, the old program
+    // and the user's language file in their backups.
+    void ExpectOneInstallation(App& asker, App& other)
+    {
+        MessageBoxWindow box;
+        EXPECT_TRUE(WaitUntil([&] { return bool(box = asker.FindMessageBox()) && box.Message() == kUpdated; }, kStartWait))
+            << "the copy that asked did not install: \"" << Utf8(box ? box.Message() : L"") << "\"";
+        EXPECT_FALSE(other.FindMessageBox()) << "the other copy said: " << Utf8(other.FindMessageBox().Message());
+        EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("new")));
+        EXPECT_TRUE(SameContent(ProgramFile() + L".bak", ProgramVariant("installed"))) << "the backup is not the old program";
+        EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; package French 1\r\n");
+        EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini.bak"), "[Quillon]\r\n; installed French\r\n")
+            << "the user's language file is not in its backup";
+        EXPECT_TRUE(WaitUntil([&] { return restarted.Find(ProgramFile(), asker.Pid(), other.Pid()); }, kStartWait))
+            << "the new program was not started";
+        // Neither the other copy nor the new program asks or says anything afterwards.
+        EXPECT_TRUE(HoldsFor([&] { return !other.FindMessageBox(); })) << Utf8(other.FindMessageBox().Message());
+        EXPECT_EQ(Join(FilesIn(Program())), "Quillon.exe, Quillon.exe.bak, Quillon_fr.ini, Quillon_fr.ini.bak");
+        if (box) {
+            EXPECT_TRUE(box.Press(IDOK));
+        }
+        EXPECT_TRUE(asker.WaitForExit(kExitWait)) << "the copy that installed did not end";
+    }
+
+    static constexpr const char* kSite = "two-copies";
+    App second;
+};
+
+class TwoCopiesAtOnce : public TwoCopies, public testing::WithParamInterface<int> {};
+
+TEST_P(TwoCopiesAtOnce, AskOneQuestionAndInstallOnce)
+{
+    ASSERT_TRUE(Install("installed"));
+    ASSERT_TRUE(StartBoth());
+    App* asker = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        asker = app.FindMessageBox() ? &app : (second.FindMessageBox() ? &second : nullptr);
+        return asker != nullptr;
+    }, kStartWait)) << "no copy asked";
+    App& other = asker == &app ? second : app;
+    MessageBoxWindow question = asker->FindMessageBox();
+    ASSERT_EQ(Utf8(question.Message()), Utf8(kQuestion));
+    // The other copy asks nothing while the question is open.
+    EXPECT_TRUE(HoldsFor([&] { return !other.FindMessageBox(); })) << Utf8(other.FindMessageBox().Message());
+    ASSERT_TRUE(question.Press(IDYES));
+    ExpectOneInstallation(*asker, other);
+}
+INSTANTIATE_TEST_SUITE_P(Runs, TwoCopiesAtOnce, testing::Range(0, 10));
+
+TEST_F(TwoCopies, CopyStartedWhileTheOtherAsksAsksNothing)
+{
+    ASSERT_TRUE(Install("installed"));
+    const size_t checksBefore = RequestsFor(kSite, "updateQuillon.txt");
+    ASSERT_TRUE(profile::Seed({{L"RunAtStartup", profile::Value::Dword(1)},
+                               {L"Update", profile::Value::Dword(1)},
+                               {L"UpdateServer", profile::Value::String(SiteUrl(kSite))}}));
+    ASSERT_TRUE(app.Start(L"", ProgramFile()));
+    MessageBoxWindow question = app.WaitForMessageBox(kStartWait);
+    ASSERT_TRUE(question) << "the first copy asked nothing";
+    ASSERT_TRUE(second.Start(L"", ProgramFile()));
+    // The second copy has read the server's version: it found the lock taken, and says nothing.
+    EXPECT_TRUE(WaitUntil([&] { return RequestsFor(kSite, "updateQuillon.txt") == checksBefore + 2; }, kStartWait))
+        << RequestsFor(kSite, "updateQuillon.txt") - checksBefore;
+    EXPECT_TRUE(HoldsFor([&] { return !second.FindMessageBox(); })) << Utf8(second.FindMessageBox().Message());
+    ASSERT_EQ(Utf8(question.Message()), Utf8(kQuestion));
+    ASSERT_TRUE(question.Press(IDYES));
+    ExpectOneInstallation(app, second);
+}
 TEST_F(UpdateCase, HostileItemNamesAreNeverUnpacked)
 {
     ASSERT_TRUE(Install("installed"));
@@ -778,9 +972,11 @@ TEST_F(HookFileUpdate, IsReplacedAfterTheHooksAreReleasedAndTheNewProgramTakesTh
 
 TEST_F(HookFileUpdate, FailedMoveBringsTheOldHookFileBackAndTakesTheHooksAgain)
 {
-    // The program's backup place is taken: the hook file is replaced, then the program is not.
-    ASSERT_TRUE(CreateDirectoryW((ProgramFile() + L".bak").c_str(), nullptr));
-    std::ofstream((ProgramFile() + L".bak\\keep").c_str()) << "x";
+    // The program's earlier backup is held open: the hook file is replaced, then the program
+    // is not.
+    Put(ProgramFile() + L".bak", "earlier program");
+    HeldOpen held(ProgramFile() + L".bak");
+    ASSERT_TRUE(held.IsOpen()) << GetLastError();
     ASSERT_TRUE(Start("hooks", true));
     ASSERT_TRUE(WaitUntil([] { return HookCalls(L"SetHookCalls") == 1; }, kStartWait));
     ASSERT_TRUE(Answer(IDYES));
@@ -790,7 +986,8 @@ TEST_F(HookFileUpdate, FailedMoveBringsTheOldHookFileBackAndTakesTheHooksAgain)
     EXPECT_TRUE(SameContent(HookFile(), HookVariant("hook-installed"))) << "the old hook file is not back";
     EXPECT_TRUE(SameContent(ProgramFile(), ProgramVariant("installed")));
     EXPECT_EQ(Content(Program() + L"\\Quillon_fr.ini"), "[Quillon]\r\n; installed French\r\n");
-    EXPECT_EQ(Join(FilesIn(Program())), "Menuvane.dll, Quillon.exe, Quillon.exe.bak\\keep, Quillon_fr.ini");
+    EXPECT_EQ(Join(FilesIn(Program())), "Menuvane.dll, Quillon.exe, Quillon.exe.bak, Quillon_fr.ini");
+    EXPECT_EQ(Content(ProgramFile() + L".bak"), "earlier program");
     // The hooks were let go for the move and taken again by the program that goes on.
     EXPECT_EQ(HookCalls(L"ClearHookCalls"), 1u);
     EXPECT_EQ(HookCalls(L"SetHookCalls"), 2u);

@@ -3,24 +3,26 @@
 
   pe_version.py set IN OUT 1.0.14.0   file and product version become 1.0.14.0
   pe_version.py drop IN OUT           the version resource is no longer found as one
+  pe_version.py digests IN OUT Quillon_fr.ini=FILE...
+                                      the language digests name FILE's SHA-256 for that name
 
-Both patches keep the file's size and layout, so the copy is signed afterwards like any build.
+The patches keep the file's size and layout, so the copy is signed afterwards like any build.
 """
+import hashlib
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import pe_file  # noqa: E402
 
 RT_VERSION = 16
 
 
 def fixed_info_offset(data):
-    # VS_FIXEDFILEINFO follows the key "VS_VERSION_INFO" on the next 32-bit boundary.
-    key = 'VS_VERSION_INFO'.encode('utf-16-le') + b'\0\0'
-    at = data.find(key)
-    if at < 0:
-        sys.exit('pe_version: no VS_VERSION_INFO')
-    at = (at + len(key) + 3) & ~3
-    if data[at:at + 4] != struct.pack('<I', 0xFEEF04BD):
-        sys.exit('pe_version: no VS_FIXEDFILEINFO signature')
+    at = pe_file.fixed_file_info_offset(bytes(data))
+    if at is None:
+        sys.exit('pe_version: no version resource')
     return at
 
 
@@ -69,12 +71,31 @@ def drop_version(data):
     struct.pack_into('<I', data, entries + 8 * index, free)
 
 
+def name_digests(data, pairs):
+    found = pe_file.resource(bytes(data), pe_file.RT_RCDATA, pe_file.IDR_LANGUAGE_DIGESTS)
+    if found is None:
+        sys.exit('pe_version: no language digests')
+    offset, size = found
+    text = bytes(data[offset:offset + size])
+    for pair in pairs:
+        name, path = pair.split('=', 1)
+        digest = hashlib.sha256(open(path, 'rb').read()).hexdigest().encode()
+        # Each line is "<64 hex digits>  <name>\n": the digest sits right before its name.
+        at = text.find(b'  ' + name.encode() + b'\n')
+        if at < 64:
+            sys.exit('pe_version: the program names no %s' % name)
+        text = text[:at - 64] + digest + text[at:]
+    data[offset:offset + size] = text
+
+
 def main():
-    if len(sys.argv) < 4 or sys.argv[1] not in ('set', 'drop'):
+    if len(sys.argv) < 4 or sys.argv[1] not in ('set', 'drop', 'digests'):
         sys.exit(__doc__)
     data = bytearray(open(sys.argv[2], 'rb').read())
     if sys.argv[1] == 'set':
         set_version(data, sys.argv[4])
+    elif sys.argv[1] == 'digests':
+        name_digests(data, sys.argv[4:])
     else:
         drop_version(data)
     open(sys.argv[3], 'wb').write(data)

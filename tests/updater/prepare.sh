@@ -33,19 +33,32 @@ base="$out/work/base.exe"
 cp "$built" "$base"
 i686-w64-mingw32-strip --strip-debug "$base"
 
-variant() { # name version signer(none|release|other)
+ini() { # file marker
+    printf '[Quillon]\r\n; %s\r\n' "$2" >"$1"
+}
+# The language files of the test releases; each program variant names the digest of its own.
+mkdir -p "$out/work/french1" "$out/work/french2"
+ini "$out/work/french1/Quillon_fr.ini" "package French 1"
+ini "$out/work/french2/Quillon_fr.ini" "package French 2"
+
+variant() { # name version signer(none|release|other) [folder of the French file it names]
     local file="$out/programs/$1.exe"
     python3 "$here/pe_version.py" set "$base" "$file" "$2"
+    if [ $# -ge 4 ]; then
+        python3 "$here/pe_version.py" digests "$file" "$file" "Quillon_fr.ini=$4/Quillon_fr.ini"
+    fi
     [ "$3" = none ] || sign "$3" "$file"
 }
 variant installed 1.0.13.0 release
 variant installed-unsigned 1.0.13.0 none
-variant new 1.0.14.0 release
-variant newer 1.0.15.0 release
-variant new-unsigned 1.0.14.0 none
-variant new-other 1.0.14.0 other
-variant older 1.0.12.0 release
-variant new-tampered 1.0.14.0 release
+variant new 1.0.14.0 release "$out/work/french1"
+variant newer 1.0.15.0 release "$out/work/french2"
+variant new-unsigned 1.0.14.0 none "$out/work/french1"
+variant new-other 1.0.14.0 other "$out/work/french1"
+variant older 1.0.12.0 release "$out/work/french1"
+variant new-tampered 1.0.14.0 release "$out/work/french1"
+# The build's own program as a newer release, naming the build's own language files.
+variant build-new 1.0.14.0 release
 # One byte in the middle of the code: the signature no longer matches the file.
 python3 - "$out/programs/new-tampered.exe" <<'PY'
 import sys
@@ -67,9 +80,6 @@ hook_variant hook-older 1.0.12.0 release
 python3 "$here/pe_version.py" drop "$base" "$out/programs/no-version.exe"
 sign release "$out/programs/no-version.exe"
 
-ini() { # file marker
-    printf '[Quillon]\r\n; %s\r\n' "$2" >"$1"
-}
 ini "$out/programs/Quillon_fr.ini" "installed French"
 
 # Server folders: www/<case>/updateQuillon.txt and quillon_exe.php.
@@ -91,12 +101,18 @@ package() { # case program-variant [language marker]
 }
 
 site update 1.0.14.0; package update new "package French 1"
+site two-copies 1.0.14.0; package two-copies new "package French 1"
 # The version text comes from the packaging script, unchanged.
 cmp "$out/work/update.out/updateQuillon.txt" "$out/www/update/updateQuillon.txt"
 site second 1.0.15.0; package second newer "package French 2"
 site equal 1.0.13; package equal new
 site older 1.0.12.0; package older new
-site line-break "$(printf '1.0.14.0\n')"; printf '1.0.14.0\n' >"$out/www/line-break/updateQuillon.txt"
+# Version texts with whitespace around them are offered, with any inside or anything after not.
+site line-break 1.0.14.0; package line-break new "package French 1"; printf '1.0.14.0\n' >"$out/www/line-break/updateQuillon.txt"
+site crlf 1.0.14.0; package crlf new "package French 1"; printf '1.0.14.0\r\n' >"$out/www/crlf/updateQuillon.txt"
+site blanks 1.0.14.0; package blanks new "package French 1"; printf ' \t1.0.14.0\t \r\n' >"$out/www/blanks/updateQuillon.txt"
+site blank-inside "1.0. 14.0"; package blank-inside new "package French 1"
+site trailing-garbage 1.0.14.0; package trailing-garbage new "package French 1"; printf '1.0.14.0\r\nx' >"$out/www/trailing-garbage/updateQuillon.txt"
 site five-fields 1.0.14.0.1
 mkdir -p "$out/www/error-page"  # no version text: the server answers with its 404 page
 site empty ""
@@ -174,6 +190,30 @@ site hooks-other 1.0.14.0
 zipped hooks-other "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-other.dll', 'rb').read())"
 site hooks-older 1.0.14.0
 zipped hooks-older "item(z, 'Quillon.exe', program('new')); item(z, 'Menuvane.dll', open(programs + '/hook-older.dll', 'rb').read())"
+# Language files other than the new program names: an altered one, and one it does not name.
+# The packaging script refuses to make either.
+site altered-language 1.0.14.0
+zipped altered-language "item(z, 'Quillon.exe', program('new')); item(z, 'Quillon_fr.ini', b'[Quillon]\r\n; package French altered\r\n')"
+site unnamed-language 1.0.14.0
+zipped unnamed-language "item(z, 'Quillon.exe', program('new')); item(z, 'Quillon_fr.ini', open('$out/work/french1/Quillon_fr.ini', 'rb').read()); item(z, 'Quillon_it.ini', b'[Quillon]\r\n; Italian\r\n')"
+mkdir -p "$out/work/altered"
+cp "$out/programs/new.exe" "$out/work/altered/Quillon.exe"
+ini "$out/work/altered/Quillon_fr.ini" "package French altered"
+ini "$out/work/altered/Quillon_it.ini" "Italian"
+for language in Quillon_fr.ini Quillon_it.ini; do
+    if bash "$root_dir/scripts/package-update.sh" --out "$out/work/altered.out" "$out/work/altered/Quillon.exe" \
+            "$out/work/altered/$language" >/dev/null 2>&1; then
+        echo "prepare: package-update.sh packaged a $language that the program does not name" >&2
+        exit 1
+    fi
+done
+# The build's own program with the build's own language files, as a release is published.
+site build-package 1.0.14.0
+mkdir -p "$out/work/build-package"
+cp "$out/programs/build-new.exe" "$out/work/build-package/Quillon.exe"
+bash "$root_dir/scripts/package-update.sh" --out "$out/work/build-package.out" "$out/work/build-package/Quillon.exe" \
+    "$(dirname "$built")"/Quillon_*.ini >/dev/null
+cp "$out/work/build-package.out/quillon_exe.php" "$out/www/build-package/quillon_exe.php"
 # A server that takes the request for the version text and never answers.
 site stall 1.0.14.0; touch "$out/www/stall/updateQuillon.txt.stall"
 # The genuine package, one byte per second.

@@ -14,8 +14,10 @@
 #include "settings/ConfigKeys.h"
 #include "platform/ProgramFile.h"
 #include "updater/HttpClient.h"
+#include "updater/LanguageDigests.h"
 #include "updater/UpdateAuthenticity.h"
 #include "updater/UpdateInstaller.h"
+#include "updater/UpdateLock.h"
 #include "updater/UpdateServer.h"
 #include "updater/VersionResource.h"
 #include "updater/WorkFolder.h"
@@ -37,6 +39,21 @@ protected:
     void TearDown() override { RemoveTree(m_folder); }
 
     static void RemoveTree(const std::wstring& folder) { testsupport::RemoveTree(folder); }
+
+    // What an installation set aside in the program folder: "<name>.bak.<tick>-<n>.old".
+    size_t SetAsideCount() const
+    {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((m_folder + L"program\\*.bak.*-*.old").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return 0;
+        size_t count = 0;
+        do
+            ++count;
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+        return count;
+    }
 
     std::wstring Put(const std::wstring& relative, const std::string& content)
     {
@@ -178,20 +195,30 @@ TEST_F(UpdateInstallTest, LoadedLibraryIsRenamedAsideAndClearedOnceFree)
 
 struct InstallerCase {
     const char* name;
-    bool hookFile;         // the held item is a hook file
+    bool hookFile;          // the held item is a hook file
     bool hookPlaceBlocked;  // a folder stands where the held item goes
+    bool earlierBackups;    // backups of an earlier update lie beside both items
+    bool hookBackupFolder;  // a folder (with a file in it) stands where the held item's backup goes
     bool installed;
     const char* hookEvents;
     std::optional<std::string> language;  // the language file afterwards
     std::optional<std::string> languageBackup;
+    std::optional<std::string> hookBackup;  // the held item's backup afterwards
+    size_t setAside;  // what stays set aside for the next start
 };
 
 TEST_F(UpdateInstallTest, InstallerReplacesInOrderOrPutsEverythingBackAndTakesTheHooksAgain)
 {
     const InstallerCase cases[] = {
-        {"all in place", true, false, true, "release", "new", "old"},
-        {"no hook file keeps the hooks", false, false, true, "", "new", "old"},
-        {"second item fails", true, true, false, "release restore", "old", std::nullopt},
+        {"all in place", true, false, false, false, true, "release", "new", "old", std::nullopt, 0},
+        {"no hook file keeps the hooks", false, false, false, false, true, "", "new", "old", std::nullopt, 0},
+        {"second item fails", true, true, false, false, false, "release restore", "old", std::nullopt, std::nullopt, 0},
+        {"earlier backups go once all is in place", true, false, true, false, true, "release", "new", "old",
+         std::nullopt, 0},
+        {"a failed installation keeps the earlier backups", true, true, true, false, false, "release restore", "old",
+         "earlier", "earlier library", 0},
+        {"a folder at the backup place is set aside", true, false, false, true, true, "release", "new", "old",
+         std::nullopt, 1},
     };
     for (const InstallerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +230,14 @@ TEST_F(UpdateInstallTest, InstallerReplacesInOrderOrPutsEverythingBackAndTakesTh
         const std::wstring hook = m_folder + L"program\\Menuvane.dll";
         if (c.hookPlaceBlocked) {
             ASSERT_TRUE(CreateDirectoryW(hook.c_str(), nullptr));
+        }
+        if (c.earlierBackups) {
+            Put(L"program\\Quillon_fr.ini.bak", "earlier");
+            Put(L"program\\Menuvane.dll.bak", "earlier library");
+        }
+        if (c.hookBackupFolder) {
+            ASSERT_TRUE(CreateDirectoryW((hook + L".bak").c_str(), nullptr));
+            Put(L"program\\Menuvane.dll.bak\\keep", "the user's");
         }
 
         updater::CUpdateInstaller installer;
@@ -219,6 +254,11 @@ TEST_F(UpdateInstallTest, InstallerReplacesInOrderOrPutsEverythingBackAndTakesTh
         EXPECT_EQ(events, c.hookEvents);
         EXPECT_EQ(Content(L"program\\Quillon_fr.ini"), c.language);
         EXPECT_EQ(Content(L"program\\Quillon_fr.ini.bak"), c.languageBackup);
+        EXPECT_EQ(Content(L"program\\Menuvane.dll.bak"), c.hookBackup);
+        EXPECT_EQ(SetAsideCount(), c.setAside);
+        // The next start clears it, folders with what is in them.
+        updater::ClearSetAsideFiles(m_folder + L"program");
+        EXPECT_EQ(SetAsideCount(), 0u);
         if (c.installed) {
             EXPECT_EQ(Content(L"program\\Menuvane.dll"), "new library");
         }
@@ -286,6 +326,80 @@ TEST_F(UpdateInstallTest, InstalledFileIsPlain)
     EXPECT_TRUE(updater::CUpdateInstaller::InstallFile(target, source));
     const DWORD attributes = GetFileAttributesW(target.c_str());
     EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u) << attributes;
+}
+
+TEST(UpdateAuthenticity, Sha256OfKnownBytesAndOfAFile)
+{
+    // FIPS 180-2, appendix B.1.
+    const updater::Thumbprint abc = {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
+                                     0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
+                                     0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
+    EXPECT_EQ(updater::Sha256("abc", 3), abc);
+    wchar_t temp[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring path = std::wstring(temp) + L"quillon-sha256.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "abc", 3, &written, nullptr);
+    // Read from the file's start, wherever its position was left.
+    EXPECT_EQ(updater::Sha256OfFile(file), abc);
+    CloseHandle(file);
+    DeleteFileW(path.c_str());
+}
+
+TEST(UpdateLanguageDigests, ProgramNamesTheLanguageFilesItShipsWithTheirDigests)
+{
+    // This test program carries the program's own resources, made from the files in its folder.
+    const std::wstring self = platform::ProgramPath();
+    const std::wstring folder = self.substr(0, self.find_last_of(L'\\'));
+    const std::optional<std::string> text = updater::LanguageDigestsText(self);
+    ASSERT_TRUE(text);
+    const auto digests = updater::ParseLanguageDigests(*text);
+    ASSERT_TRUE(digests) << *text;
+    ASSERT_EQ(digests->size(), 2u) << *text;
+    for (const wchar_t* name : {L"Quillon_de.ini", L"Quillon_fr.ini"}) {
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        const auto named = updater::DigestNamedFor(*digests, std::u16string(name, name + wcslen(name)));
+        ASSERT_TRUE(named);
+        HANDLE file = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(updater::Sha256OfFile(file), named);
+        CloseHandle(file);
+    }
+    // A file without them names none.
+    EXPECT_FALSE(updater::LanguageDigestsText(L"C:\\no\\such\\file.exe"));
+}
+
+TEST_F(UpdateInstallTest, OneUpdateLockPerProgramFolderWhateverItsSpelling)
+{
+    const std::wstring folder = m_folder + L"program";
+    std::wstring upper = folder;
+    for (wchar_t& c : upper)
+        c = towupper(c);
+    const std::wstring name = updater::CUpdateLock::NameFor(folder);
+    EXPECT_EQ(name.rfind(L"Local\\Quillon-update-", 0), 0u) << std::string(name.begin(), name.end());
+    EXPECT_EQ(updater::CUpdateLock::NameFor(upper + L"\\"), name);
+    EXPECT_EQ(updater::CUpdateLock::NameFor(m_folder + L"temp\\..\\program"), name);
+    EXPECT_NE(updater::CUpdateLock::NameFor(m_folder + L"temp"), name);
+
+    updater::CUpdateLock first;
+    ASSERT_TRUE(first.Take(folder));
+    updater::CUpdateLock second;
+    EXPECT_FALSE(second.Take(upper));
+    EXPECT_FALSE(second.Held());
+    updater::CUpdateLock elsewhere;
+    EXPECT_TRUE(elsewhere.Take(m_folder + L"temp"));
+    // What a held lock guards is not cleared at a start; once it is free, it is.
+    Put(L"program\\Quillon.exe.bak.1-0.old", "set aside by an installation that runs");
+    updater::ClearSetAsideFiles(folder);
+    EXPECT_EQ(Content(L"program\\Quillon.exe.bak.1-0.old"), "set aside by an installation that runs");
+    first.Release();
+    EXPECT_TRUE(second.Take(upper));
+    second.Release();
+    updater::ClearSetAsideFiles(folder);
+    EXPECT_EQ(Content(L"program\\Quillon.exe.bak.1-0.old"), std::nullopt);
 }
 
 TEST(UpdateUrl, CanonicalFormLongerThan1024CharactersDoesNotOpen)

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/Handles.h"
+#include "platform/MappedFile.h"
 #include "platform/Trace.h"
 #include "wallpaper/picture/BmpCheck.h"
 #include "wallpaper/picture/PictureFile.h"
@@ -27,39 +27,11 @@ std::unique_ptr<Decoder> OpenFirstDecoder(Bytes bytes)
     return nullptr;
 }
 
-class MappedFile {
+// A picture file mapped: others may read it, or delete it while it is decoded.
+class MappedFile : public platform::CMappedFile {
 public:
-    explicit MappedFile(const std::wstring& path)
-    {
-        platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.Get() == INVALID_HANDLE_VALUE) {
-            file.Release();
-            return;
-        }
-        LARGE_INTEGER size{};
-        if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF)
-            return;
-        platform::UniqueHandle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-        if (!mapping)
-            return;
-        m_view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
-        if (m_view)
-            m_size = static_cast<size_t>(size.QuadPart);
-    }
-    ~MappedFile()
-    {
-        if (m_view)
-            UnmapViewOfFile(m_view);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    Bytes View() const { return Bytes{static_cast<const uint8_t*>(m_view), m_size}; }
-
-private:
-    void* m_view = nullptr;
-    size_t m_size = 0;
+    explicit MappedFile(const std::wstring& path) : CMappedFile(path, FILE_SHARE_READ | FILE_SHARE_DELETE) {}
+    Bytes View() const { return Bytes{Data(), Size()}; }
 };
 
 // A decoder together with the bytes it reads.
