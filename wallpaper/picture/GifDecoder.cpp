@@ -151,15 +151,13 @@ public:
     }
 
 private:
-    // Hands over the screen's row y, holding the frame's indexes `line` (or none).
+    // Hands over the screen's row y, holding the frame's indexes `line`. The rows above and
+    // below the frame are never handed over: rows not delivered stay transparent.
     void Hand(RowSink& sink, uint32_t y, const GifPixelType* line)
     {
-        std::fill(m_row.begin(), m_row.end(), 0u);
-        if (line) {
-            uint32_t* to = m_row.data() + m_frame->left;
-            for (uint32_t x = 0; x < m_frame->size.width; ++x)
-                to[x] = m_frame->palette[line[x]];
-        }
+        uint32_t* to = m_row.data() + m_frame->left;
+        for (uint32_t x = 0; x < m_frame->size.width; ++x)
+            to[x] = m_frame->palette[line[x]];
         sink.Row(y, m_row.data());
     }
 
@@ -167,16 +165,12 @@ private:
     uint32_t DecodeInOrder(GifFileType* gif, RowSink& sink)
     {
         std::vector<GifPixelType> line(m_frame->size.width);
-        for (uint32_t y = 0; y < m_frame->top; ++y)
-            Hand(sink, y, nullptr);
         uint32_t drawn = 0;
         for (; drawn < m_frame->size.height; ++drawn) {
             if (DGifGetLine(gif, line.data(), static_cast<int>(line.size())) == GIF_ERROR)
                 return drawn;
             Hand(sink, m_frame->top + drawn, line.data());
         }
-        for (uint32_t y = m_frame->top + m_frame->size.height; y < m_size.height; ++y)
-            Hand(sink, y, nullptr);
         return drawn;
     }
 
@@ -186,6 +180,11 @@ private:
     {
         const uint32_t width = m_frame->size.width;
         const uint32_t height = m_frame->size.height;
+        // A header may claim far more pixels than its data can hold: an LZW code of at least 9
+        // bits stands for at most 4096 pixels. Such a frame is damaged, and is not given memory.
+        const uint64_t bytesLeft = m_reader.bytes.size - std::min(m_reader.at, m_reader.bytes.size);
+        if (uint64_t{width} * height > (bytesLeft * 8 / 9 + 1) * 4096)
+            return 0;
         std::vector<GifPixelType> indexes(static_cast<size_t>(width) * height);
         std::vector<bool> reached(height, false);
         uint32_t drawn = 0;
@@ -201,12 +200,9 @@ private:
                 ++drawn;
             }
         }
-        for (uint32_t y = 0; y < m_size.height; ++y) {
-            const bool inFrame = y >= m_frame->top && y < m_frame->top + height;
-            if (!inFrame)
-                Hand(sink, y, nullptr);
-            else if (reached[y - m_frame->top])
-                Hand(sink, y, indexes.data() + static_cast<size_t>(y - m_frame->top) * width);
+        for (uint32_t y = 0; y < height; ++y) {
+            if (reached[y])
+                Hand(sink, m_frame->top + y, indexes.data() + static_cast<size_t>(y) * width);
         }
         return drawn;
     }
