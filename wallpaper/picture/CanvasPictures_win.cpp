@@ -122,6 +122,11 @@ void CanvasPictures::DrawAll(HDC canvas, COLORREF desktop)
     for (auto& entry : pictures)
         if (entry.second.readable && !entry.second.covering.Empty())
             work.push_back(&entry.second);
+    // The largest pictures first: the workers then end close together, where in path order the
+    // last thread could start on the largest photo when the others are done.
+    std::stable_sort(work.begin(), work.end(), [](const Distinct* a, const Distinct* b) {
+        return uint64_t{a->shown.width} * a->shown.height > uint64_t{b->shown.width} * b->shown.height;
+    });
     DecodeAll(work, desktop);
 
     const uint32_t background = OpaquePixel(desktop);
