@@ -18,6 +18,8 @@
 
 #include <jpeglib.h>
 
+#include "bench/Workers.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -95,12 +97,7 @@ double Round(const std::vector<Photo*>& work, size_t threads, bool entropyOnly)
         for (size_t i = next++; i < work.size(); i = next++)
             DecodeScaled(*work[i], entropyOnly);
     };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& thread : pool)
-        thread.join();
+    bench::RunOnThreads(threads, worker);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

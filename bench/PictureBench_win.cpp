@@ -29,6 +29,7 @@
 #include "wallpaper/Composer.h"
 #include "wallpaper/picture/CanvasPictures.h"
 #include "wallpaper/picture/PictureFile.h"
+#include "bench/Workers.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ void DecodeStage(int width, int height, int columns, int rows, const std::vector
         }
     };
     const size_t threads = std::min<size_t>({work.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& thread : pool)
-        thread.join();
+    bench::RunOnThreads(threads, worker);
 }
 
 } // namespace

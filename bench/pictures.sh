@@ -10,6 +10,7 @@
 # settings, canvas, calendar, file), beside the pipeline alone.
 #
 #   bench/pictures.sh                  the rows
+#   bench/pictures.sh --floor          only the rows of the decoding floor
 #   bench/pictures.sh OTHER.exe        the photo-size rows also with another build of the
 #                                      benchmark (a copy kept from before a change), side by side
 set -euo pipefail
@@ -60,6 +61,12 @@ floor() { # label width height columns rows photo...
     echo "$entropy" >"$out/$label entropy.ms"
     printf '   %-36s floor %8.1f ms on %s threads, of it entropy decoding %.1f ms   ours / floor %s\n' \
         "$label" "$ms" "$threads" "$entropy" "$(ratio "$label" "$label floor")"
+    # The same floor from the program's own i686 libjpeg-turbo under Wine: what 32-bit code costs.
+    photos=()
+    for photo in "$@"; do photos+=("$(win "$out/$photo")"); done
+    lines=$(timeout 600 wine "$floor32_exe" "$w" "$h" "$c" "$r" "${photos[@]}" | tr -d '\r')
+    printf '   %-36s floor %8.1f ms as i686 code under Wine, of it entropy decoding %s ms\n' "$label" \
+        "$(sed -n 's/^floor ms=\([0-9.]*\).*/\1/p' <<<"$lines")" "$(sed -n 's/^entropy ms=//p' <<<"$lines")"
 }
 # The peak resident size (VmHWM) of one run of the benchmark, read from /proc until it ends: the
 # process `wine` starts is the program's own.
@@ -84,6 +91,32 @@ peak() { # label width height columns rows photo...
             l, k / 1024, budget, k / 1024 / budget, rep }'
 }
 
+floor_rows() {
+    echo "== the decoding floor: the same JPEGs decoded natively at the same scales and threads"
+    echo "   (ours: the pipeline under Wine, then its decoders alone, then decoders and resampler)"
+    eight=$(cd "$out" && ls ../photos/*.jpg | tr '\n' ' ')
+    for job in "eight photos, 3200x1080, 4x2|3200 1080 4 2|$eight" "48 MP|1920 1080 1 1|mp48.jpg" \
+               "12 MP|1920 1080 1 1|mp12.jpg"; do
+        IFS='|' read -r label geometry files <<<"$job"
+        # shellcheck disable=SC2086
+        {
+            run "$label" $geometry $files
+            mode=--decode-only run "$label, decode only" $geometry $files
+            mode=--render-only run "$label, decode + resample" $geometry $files
+            floor "$label" $geometry $files
+        }
+        echo "   $label: decoders alone / floor $(ratio "$label, decode only" "$label floor")," \
+            "resampler $(awk -v a="$(cat "$out/$label, decode + resample.ms")" -v b="$(cat "$out/$label, decode only.ms")" \
+                'BEGIN { printf "%.1f", a - b }') ms," \
+            "composition and drawing $(awk -v a="$(cat "$out/$label.ms")" -v b="$(cat "$out/$label, decode + resample.ms")" \
+                'BEGIN { printf "%.1f", a - b }') ms"
+    done
+}
+
+if [ "${1:-}" = "--inside-floor" ]; then
+    floor_rows
+    exit 0
+fi
 if [ "${1:-}" = "--inside" ]; then
     echo "== cells: 1920x1080 canvas, the 12 MP photo in every cell, stretched"
     run "1 cell" 1920 1080 1 1 mp12.jpg
@@ -124,25 +157,7 @@ if [ "${1:-}" = "--inside" ]; then
     run "12 MP JPEG TIFF" 1920 1080 1 1 mp12-jpeg.tif
     run "20000x20000 LZW TIFF" 1920 1080 1 1 big-lzw.tif
     echo "   12 MP LZW TIFF / 12 MP JPEG: $(ratio "12 MP LZW TIFF" "12 MP"), 12 MP GIF / 12 MP JPEG: $(ratio "12 MP GIF" "12 MP")"
-    echo "== the decoding floor: the same JPEGs decoded natively at the same scales and threads"
-    echo "   (ours: the pipeline under Wine, then its decoders alone, then decoders and resampler)"
-    eight=$(cd "$out" && ls ../photos/*.jpg)
-    for job in "eight photos, 3200x1080, 4x2|3200 1080 4 2|$eight" "48 MP|1920 1080 1 1|mp48.jpg" \
-               "12 MP|1920 1080 1 1|mp12.jpg"; do
-        IFS='|' read -r label geometry files <<<"$job"
-        # shellcheck disable=SC2086
-        {
-            run "$label" $geometry $files
-            mode=--decode-only run "$label, decode only" $geometry $files
-            mode=--render-only run "$label, decode + resample" $geometry $files
-            floor "$label" $geometry $files
-        }
-        echo "   $label: decoders alone / floor $(ratio "$label, decode only" "$label floor")," \
-            "resampler $(awk -v a="$(cat "$out/$label, decode + resample.ms")" -v b="$(cat "$out/$label, decode only.ms")" \
-                'BEGIN { printf "%.1f", a - b }') ms," \
-            "composition and drawing $(awk -v a="$(cat "$out/$label.ms")" -v b="$(cat "$out/$label, decode + resample.ms")" \
-                'BEGIN { printf "%.1f", a - b }') ms"
-    done
+    floor_rows
     echo "== peak memory: VmHWM against two canvases + 64 MB"
     # The application of bench/run.sh on one canvas: 1920x1080 + 1280x1024 side by side, 2 x 2
     # cells on each monitor's width (4 x 2 here), its eight photos.
@@ -155,7 +170,7 @@ if [ "${1:-}" = "--inside" ]; then
     exit 0
 fi
 
-cmake --build --preset win --target quillon_bench_pictures quillon_bench_apply >/dev/null
+cmake --build --preset win --target quillon_bench_pictures quillon_bench_apply quillon_decode_floor32 >/dev/null
 mkdir -p "$out"
 make_photo() { [ -s "$out/$1" ] || convert -limit memory 2GiB -limit map 4GiB -limit disk 8GiB -limit area 1GP -seed 7 -size "$2" plasma:fractal -blur 0x1 -quality 90 "$out/$1"; }
 make_photo mp2.jpg 1632x1224
@@ -208,11 +223,12 @@ fi
 # The floor's own native libjpeg-turbo, built once from the same source with its SIMD.
 floor_dir="$root/build/bench/floor"
 floor_exe="$floor_dir/quillon_decode_floor"
+export floor32_exe=build/win/bin/quillon_decode_floor32.exe
 if [ ! -x "$floor_exe" ] || [ "$root/bench/DecodeFloor.cpp" -nt "$floor_exe" ]; then
     cmake -S third_party/libjpeg-turbo -B "$floor_dir/libjpeg-turbo" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON >/dev/null
     cmake --build "$floor_dir/libjpeg-turbo" --target jpeg-static >/dev/null
-    g++ -std=c++17 -O2 -I"$floor_dir/libjpeg-turbo" -Ithird_party/libjpeg-turbo bench/DecodeFloor.cpp \
+    g++ -std=c++17 -O2 -I"$root" -I"$floor_dir/libjpeg-turbo" -Ithird_party/libjpeg-turbo bench/DecodeFloor.cpp \
         "$floor_dir/libjpeg-turbo/libjpeg.a" -lpthread -o "$floor_exe"
 fi
 export floor_exe
@@ -224,4 +240,8 @@ for i in "${!sizes[@]}"; do
     photo="$photos/photo$((i + 1))-${sizes[$i]}.jpg"
     [ -s "$photo" ] || convert -seed $((101 + i)) -size "${sizes[$i]}" plasma:fractal -blur 0x1 -quality 90 "$photo"
 done
+if [ "${1:-}" = "--floor" ]; then
+    timeout 1800 scripts/wine-session.sh bash "$root/bench/pictures.sh" --inside-floor
+    exit 0
+fi
 other=${1:+$(realpath "$1")} timeout 1800 scripts/wine-session.sh bash "$root/bench/pictures.sh" --inside
