@@ -39,7 +39,6 @@ struct Photo {
     std::vector<unsigned char> bytes;
     unsigned width = 0;  // the covering size: the largest cell that shows it
     unsigned height = 0;
-    unsigned stored = 0; // stored pixels, for the largest-first order
 };
 
 struct ErrorJump {
@@ -129,18 +128,11 @@ int main(int argc, char** argv)
     for (auto& [path, photo] : photos) {
         std::ifstream in(path, std::ios::binary);
         photo.bytes.assign(std::istreambuf_iterator<char>(in), {});
-        jpeg_decompress_struct info{};
-        jpeg_error_mgr errors{};
-        info.err = jpeg_std_error(&errors);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, photo.bytes.data(), static_cast<unsigned long>(photo.bytes.size()));
-        if (photo.bytes.size() > 4 && jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK)
-            photo.stored = info.image_width * info.image_height;
-        jpeg_destroy_decompress(&info);
         work.push_back(&photo);
     }
-    // The program hands its workers the largest photos first.
-    std::stable_sort(work.begin(), work.end(), [](const Photo* a, const Photo* b) { return a->stored > b->stored; });
+    // The program hands its workers the largest files first.
+    std::stable_sort(work.begin(), work.end(),
+                     [](const Photo* a, const Photo* b) { return a->bytes.size() > b->bytes.size(); });
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::min<size_t>({work.size(), cores, kMaxWorkers});
     double best = 1e300;

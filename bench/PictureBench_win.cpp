@@ -40,7 +40,7 @@ public:
 };
 
 // The pipeline's decoding stage alone: each distinct photo opened and decoded to the size that
-// covers its largest (stretched) cell, largest photos first, on up to four threads.
+// covers its largest (stretched) cell, largest files first, on up to four threads.
 void DecodeStage(int width, int height, int columns, int rows, const std::vector<std::wstring>& photos,
                  bool resample)
 {
@@ -54,29 +54,31 @@ void DecodeStage(int width, int height, int columns, int rows, const std::vector
             size.height = std::max(size.height, static_cast<uint32_t>(cell.Height()));
         }
     }
+    // Opened on the workers, the largest files first, as the pipeline does.
     struct Work {
-        std::unique_ptr<picture::Decoder> decoder;
+        std::wstring path;
         picture::Size size;
-        uint64_t pixels;
+        uint64_t bytes;
     };
     std::vector<Work> work;
     for (const auto& [path, size] : covering) {
-        auto decoder = picture::OpenPictureFile(path);
-        if (!decoder)
-            continue;
-        const picture::Size shown = picture::ShownSize(*decoder);
-        work.push_back(Work{std::move(decoder), size, uint64_t{shown.width} * shown.height});
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+        work.push_back(Work{path, size, uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow});
     }
-    std::stable_sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.pixels > b.pixels; });
+    std::stable_sort(work.begin(), work.end(), [](const Work& a, const Work& b) { return a.bytes > b.bytes; });
     std::atomic<size_t> taken{0};
     const auto worker = [&] {
         for (size_t i = taken++; i < work.size(); i = taken++) {
-            if (resample) {
+            const auto decoder = picture::OpenPictureFile(work[i].path);
+            if (!decoder) {
+                continue;
+            } else if (resample) {
                 picture::Pixels pixels;
-                picture::Render(*work[i].decoder, work[i].size, pixels);
+                picture::Render(*decoder, work[i].size, pixels);
             } else {
                 DiscardingSink sink;
-                work[i].decoder->Decode(work[i].size, sink);
+                decoder->Decode(work[i].size, sink);
             }
         }
     };
