@@ -154,6 +154,7 @@ if [ "${1:-}" = "--inside" ]; then
     echo "== GIF and TIFF (giflib, libtiff) on 1920x1080"
     run "12 MP GIF" 1920 1080 1 1 mp12.gif
     run "12 MP LZW TIFF" 1920 1080 1 1 mp12-lzw.tif
+    run "12 MP LZW TIFF, one strip" 1920 1080 1 1 mp12-lzw-one-strip.tif
     run "12 MP JPEG TIFF" 1920 1080 1 1 mp12-jpeg.tif
     run "20000x20000 LZW TIFF" 1920 1080 1 1 big-lzw.tif
     echo "   12 MP LZW TIFF / 12 MP JPEG: $(ratio "12 MP LZW TIFF" "12 MP"), 12 MP GIF / 12 MP JPEG: $(ratio "12 MP GIF" "12 MP")"
@@ -166,6 +167,7 @@ if [ "${1:-}" = "--inside" ]; then
     peak "30000x20000 PNG, 1920x1080" 1920 1080 1 1 big.png
     peak "12 MP GIF, 1920x1080" 1920 1080 1 1 mp12.gif
     peak "12 MP LZW TIFF, 1920x1080" 1920 1080 1 1 mp12-lzw.tif
+    peak "12 MP LZW TIFF, one strip, 1920x1080" 1920 1080 1 1 mp12-lzw-one-strip.tif
     peak "20000x20000 LZW TIFF, 1920x1080" 1920 1080 1 1 big-lzw.tif
     exit 0
 fi
@@ -198,6 +200,8 @@ PY
 # written row by row, then compressed by tiffcp: ImageMagick would need gigabytes for it).
 [ -s "$out/mp12.gif" ] || convert "$out/mp12.jpg" "$out/mp12.gif"
 [ -s "$out/mp12-lzw.tif" ] || convert "$out/mp12.jpg" -compress LZW "$out/mp12-lzw.tif"
+[ -s "$out/mp12-lzw-one-strip.tif" ] ||
+    convert "$out/mp12.jpg" -compress LZW -define tiff:rows-per-strip=3000 "$out/mp12-lzw-one-strip.tif"
 [ -s "$out/mp12-jpeg.tif" ] || convert "$out/mp12.jpg" -compress JPEG -quality 90 "$out/mp12-jpeg.tif"
 if [ ! -s "$out/big-lzw.tif" ]; then
     python3 - "$out/big-raw.tif" <<'PY'

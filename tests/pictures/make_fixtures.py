@@ -100,6 +100,31 @@ for o, turn in INVERSE.items():
     convert(*QUADRANTS, *turn, "-compress", "LZW", name)
     tiffset(274, o, name)
 
+# Tall TIFFs, each twice: in strips of 16 rows (read by libtiff's RGBA interface) and in one strip
+# of all 256 rows (read a scanline at a time): the two must give the same pixels.
+TALL = {
+    "rgb": (["-size", "64x256", "gradient:red-blue"], ["-depth", "8", "-compress", "LZW"]),
+    "rgba": (["-size", "64x256", "gradient:red-none"], ["-depth", "8", "-compress", "Zip"]),
+    "grey": (["-size", "64x256", "gradient:white-black", "-colorspace", "Gray"], ["-depth", "8", "-compress", "RLE"]),
+    "greyalpha": (["-size", "64x256", "gradient:white-none", "-colorspace", "Gray"], ["-depth", "8", "-compress", "LZW"]),
+    "palette": (["-size", "64x256", "gradient:lime-red"], ["-type", "Palette", "-compress", "LZW"]),
+}
+for kind, (picture, options) in TALL.items():
+    for layout, rows in (("strips", 16), ("single", 256)):
+        convert(*picture, *options, "-define", f"tiff:rows-per-strip={rows}", path(f"tall-{kind}-{layout}.tif"))
+# CCITT G4 and JPEG (as YCbCr) through tiffcp, which strips them as told.
+TIFFCP = {
+    "bilevel": (["-size", "64x256", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 31,255",
+                 "-draw", "rectangle 32,100 63,140", "-monochrome"], "g4"),
+    "jpeg": (["-size", "64x256", "gradient:yellow-blue", "-alpha", "off", "-depth", "8"], "jpeg"),
+}
+for kind, (picture, codec) in TIFFCP.items():
+    plain = path(f"tall-{kind}-plain.tif")
+    convert(*picture, "-compress", "Group4" if codec == "g4" else "None", plain)
+    for layout, rows in (("strips", 16), ("single", 256)):
+        subprocess.run(["tiffcp", "-c", codec, "-r", str(rows), plain, path(f"tall-{kind}-{layout}.tif")], check=True)
+    os.remove(plain)
+
 # GIF: the first frame of an animation (the second is plain blue), a frame smaller than its
 # logical screen (red, at the screen's bottom-right quadrant), and the rest written by hand below.
 convert("-delay", "50", "(", *QUADRANTS, ")", "(", "-size", "64x48", "xc:blue", ")", "-loop", "0",

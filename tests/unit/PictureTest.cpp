@@ -419,6 +419,33 @@ TEST(PictureDecoders, FaxTiffShowsItsBlackAndWhiteHalvesExactly)
     }
 }
 
+// A TIFF of one strip taller than a band is read a scanline at a time, so that a scanner's
+// single-strip page never has its whole raster in memory; each layout read that way gives the
+// same pixels as its twin in strips of 16 rows, which the RGBA interface reads (JPEG, whose
+// twins are encoded apart, strip by strip, within a few levels).
+TEST(PictureDecoders, SingleStripTiffsShowTheSamePixelsAsTheirStripedTwins)
+{
+    for (const char* kind : {"rgb", "rgba", "grey", "greyalpha", "palette", "bilevel", "jpeg"}) {
+        const int tolerance = std::string(kind) == "jpeg" ? 6 : 0;
+        const std::string single = std::string("tall-") + kind + "-single.tif";
+        const std::string strips = std::string("tall-") + kind + "-strips.tif";
+        const Pixels a = RenderFixture(single, {});
+        const Pixels b = RenderFixture(strips, {});
+        ASSERT_EQ(a.size, (Size{64, 256})) << single;
+        ASSERT_EQ(b.size, (Size{64, 256})) << strips;
+        size_t differing = 0;
+        for (size_t i = 0; i < a.data.size(); ++i)
+            differing += !Near(a.data[i], b.data[i], tolerance);
+        EXPECT_EQ(differing, 0u) << single << " against " << strips << ", first pixel 0x" << std::hex << a.data[0]
+                                 << " and 0x" << b.data[0];
+    }
+    const Pixels bilevel = RenderFixture("tall-bilevel-single.tif", {});
+    ASSERT_EQ(bilevel.size, (Size{64, 256}));
+    EXPECT_EQ(bilevel.Row(10)[10], 0xFF000000u);
+    EXPECT_EQ(bilevel.Row(50)[50], 0xFFFFFFFFu);
+    EXPECT_EQ(bilevel.Row(120)[50], 0xFF000000u);
+}
+
 TEST(PictureDecoders, GifFramesOnTheirLogicalScreen)
 {
     constexpr uint32_t kClear = 0; // transparent: the desktop colour shows

@@ -2,7 +2,11 @@
 // RGB, CMYK, YCbCr, CIELab, LogLuv), 1 to 16 bits a sample and alpha, through every codec built
 // in (JPEG, deflate, LZW, PackBits, CCITT...). The first page only, read a band of strips or
 // tiles at a time, so that a large picture never has its whole raster in memory; the
-// orientation tag is left to the pipeline, as the EXIF one of a JPEG.
+// orientation tag is left to the pipeline, as the EXIF one of a JPEG. The RGBA interface reads a
+// strip whole, so a file of strips taller than a band (often one strip for the whole picture, as
+// scanners and fax software write) is read a scanline at a time instead where its layout is one
+// of the plain ones: grey or palette of 1 to 8 bits, grey and alpha, RGB and RGBA of 8 bits, and
+// JPEG's YCbCr, which libtiff turns into RGB.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -137,6 +141,74 @@ inline uint32_t RasterToBgra(uint32_t p)
     return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
 }
 
+// The layouts read a scanline at a time.
+enum class Scanlines { kNone, kGrey, kGreyAlpha, kPalette, kRgb, kRgba };
+
+struct ScanlineLayout {
+    Scanlines kind = Scanlines::kNone;
+    uint16_t bits = 8;
+    bool whiteIsZero = false;
+    bool premultiplied = true; // alpha as stored is associated
+};
+
+// Which scanline layout the first page has; kNone leaves it to the RGBA interface. May switch the
+// JPEG codec to hand over RGB.
+ScanlineLayout ScanlineLayoutOf(TIFF* tif)
+{
+    ScanlineLayout layout;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t photometric = 0;
+    uint16_t samples = 1;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t extras = 0;
+    uint16_t* extraKinds = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extras, &extraKinds);
+    if (TIFFIsTiled(tif) || planar != PLANARCONFIG_CONTIG || !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
+        return layout;
+    const uint16_t alphaKind = extras >= 1 && extraKinds ? extraKinds[0] : EXTRASAMPLE_UNSPECIFIED;
+    const bool alpha = alphaKind == EXTRASAMPLE_ASSOCALPHA || alphaKind == EXTRASAMPLE_UNASSALPHA;
+    layout.premultiplied = alphaKind != EXTRASAMPLE_UNASSALPHA;
+    const bool lowBits = layout.bits == 1 || layout.bits == 2 || layout.bits == 4 || layout.bits == 8;
+    switch (photometric) {
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_MINISBLACK:
+        layout.whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
+        if (samples == 1 && lowBits)
+            layout.kind = Scanlines::kGrey;
+        else if (samples == 2 && layout.bits == 8 && alpha)
+            layout.kind = Scanlines::kGreyAlpha;
+        break;
+    case PHOTOMETRIC_PALETTE:
+        if (samples == 1 && lowBits)
+            layout.kind = Scanlines::kPalette;
+        break;
+    case PHOTOMETRIC_RGB:
+        if (layout.bits == 8 && samples == 3)
+            layout.kind = Scanlines::kRgb;
+        // As the RGBA interface does: a fourth sample of no stated kind is associated alpha.
+        else if (layout.bits == 8 && samples == 4 && (alpha || alphaKind == EXTRASAMPLE_UNSPECIFIED))
+            layout.kind = Scanlines::kRgba;
+        break;
+    case PHOTOMETRIC_YCBCR:
+        if (compression == COMPRESSION_JPEG && layout.bits == 8 && samples == 3 &&
+            TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+            layout.kind = Scanlines::kRgb;
+        break;
+    default:
+        break;
+    }
+    return layout;
+}
+
+uint32_t Grey(uint32_t level)
+{
+    return 0xFF000000u | level << 16 | level << 8 | level;
+}
+
 class TiffDecoder : public Decoder {
 public:
     TiffDecoder(Bytes bytes, Size size, int orientation, uint32_t bits)
@@ -154,6 +226,13 @@ public:
         UniqueTiff tif = OpenOver(m_file);
         if (!tif)
             return false;
+        uint32_t stripRows = 0;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ROWSPERSTRIP, &stripRows);
+        if (!TIFFIsTiled(tif.get()) && std::min(stripRows, m_size.height) > kBandRows) {
+            const ScanlineLayout layout = ScanlineLayoutOf(tif.get());
+            if (layout.kind != Scanlines::kNone)
+                return DecodeScanlines(tif.get(), layout, sink);
+        }
         char message[1024] = {};
         TIFFRGBAImage image{};
         if (!TIFFRGBAImageBegin(&image, tif.get(), 1, message))
@@ -208,6 +287,87 @@ private:
             delivered += rows;
         }
         return delivered > 0;
+    }
+
+    // Row by row through libtiff's scanline reading, which decodes a strip as far as it is read.
+    bool DecodeScanlines(TIFF* tif, const ScanlineLayout& layout, RowSink& sink) const
+    {
+        const uint32_t width = m_size.width;
+        uint32_t palette[256] = {};
+        if (layout.kind == Scanlines::kPalette && !ReadPalette(tif, layout.bits, palette))
+            return false;
+        const tmsize_t lineBytes = TIFFScanlineSize(tif);
+        if (lineBytes <= 0 || static_cast<uint64_t>(lineBytes) > kMaxBandBytes)
+            return false;
+        std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+        std::vector<uint32_t> row(width);
+        const uint32_t levels = (1u << layout.bits) - 1;
+        sink.Begin(m_size);
+        uint32_t y = 0;
+        for (; y < m_size.height; ++y) {
+            if (TIFFReadScanline(tif, line.data(), y, 0) < 0)
+                break;
+            const uint8_t* p = line.data();
+            for (uint32_t x = 0; x < width; ++x) {
+                switch (layout.kind) {
+                case Scanlines::kGrey:
+                case Scanlines::kPalette: {
+                    const uint64_t bit = uint64_t{x} * layout.bits;
+                    const uint32_t shift = 8 - layout.bits - static_cast<uint32_t>(bit % 8);
+                    const uint32_t value = (p[bit / 8] >> shift) & levels;
+                    if (layout.kind == Scanlines::kPalette) {
+                        row[x] = palette[value];
+                    } else {
+                        const uint32_t level = (value * 255 + levels / 2) / levels;
+                        row[x] = Grey(layout.whiteIsZero ? 255 - level : level);
+                    }
+                    break;
+                }
+                case Scanlines::kGreyAlpha: {
+                    const uint8_t* px = p + size_t{x} * 2;
+                    const uint32_t level = layout.whiteIsZero ? 255u - px[0] : px[0];
+                    const uint32_t pixel = (Grey(level) & 0xFFFFFFu) | uint32_t{px[1]} << 24;
+                    row[x] = layout.premultiplied ? pixel : Premultiply(pixel);
+                    break;
+                }
+                case Scanlines::kRgb: {
+                    const uint8_t* px = p + size_t{x} * 3;
+                    row[x] = 0xFF000000u | uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+                    break;
+                }
+                case Scanlines::kRgba: {
+                    const uint8_t* px = p + size_t{x} * 4;
+                    const uint32_t pixel = uint32_t{px[3]} << 24 | uint32_t{px[0]} << 16 | uint32_t{px[1]} << 8 | px[2];
+                    row[x] = layout.premultiplied ? pixel : Premultiply(pixel);
+                    break;
+                }
+                case Scanlines::kNone:
+                    break;
+                }
+            }
+            sink.Row(y, row.data());
+        }
+        return y > 0;
+    }
+
+    // The colour map as our pixels; maps of 8-bit values (as some writers store them) are taken
+    // as they are, as libtiff's RGBA interface takes them.
+    static bool ReadPalette(TIFF* tif, uint16_t bits, uint32_t (&palette)[256])
+    {
+        uint16_t* red = nullptr;
+        uint16_t* green = nullptr;
+        uint16_t* blue = nullptr;
+        if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+            return false;
+        const uint32_t count = 1u << bits;
+        bool sixteen = false;
+        for (uint32_t i = 0; i < count; ++i)
+            sixteen = sixteen || red[i] >= 256 || green[i] >= 256 || blue[i] >= 256;
+        const int shift = sixteen ? 8 : 0;
+        for (uint32_t i = 0; i < count; ++i)
+            palette[i] = 0xFF000000u | uint32_t{static_cast<uint16_t>(red[i] >> shift)} << 16 |
+                         uint32_t{static_cast<uint16_t>(green[i] >> shift)} << 8 | (blue[i] >> shift);
+        return true;
     }
 
     mutable MemoryFile m_file;
