@@ -22,6 +22,8 @@ packages=(
     libxcomposite1:i386 libxrender1:i386 libxfixes3:i386 libxxf86vm1:i386
     libxinerama1 libxrandr2 libxcursor1 libxi6 libxcomposite1 libxrender1 libxfixes3 libxxf86vm1
     xvfb xserver-xephyr xauth x11-utils imagemagick xcompmgr
+    # The TIFF fixtures of every compression, layout and photometric (tiffcp, tiffset).
+    libtiff-tools
     osslsigncode openssl nsis python3 python3-yaml dpkg-dev zip unzip fonts-dejavu-core
     nasm libvips-tools
 )
@@ -95,11 +97,15 @@ fetch_minizip() {
 # The picture decoders, none packaged for MinGW: each source release unpacked into
 # third_party/<name>, where our CMake builds it for both trees.
 fetch_picture_decoders() {
-    local entry name source
-    for entry in libjpeg-turbo:libjpeg-turbo libpng:libpng1.6 libwebp:libwebp; do
+    local entry name source marker
+    # name:Debian source:a file that shows the sources are there (giflib has no CMake of its own).
+    for entry in libjpeg-turbo:libjpeg-turbo:CMakeLists.txt libpng:libpng1.6:CMakeLists.txt \
+                 libwebp:libwebp:CMakeLists.txt giflib:giflib:dgif_lib.c libtiff:tiff:CMakeLists.txt; do
         name=${entry%%:*}
         source=${entry#*:}
-        [ -f "$third_party/$name/CMakeLists.txt" ] && continue
+        marker=${source#*:}
+        source=${source%%:*}
+        [ -f "$third_party/$name/$marker" ] && continue
         local work
         work=$(mktemp -d)
         ( cd "$work" && apt-get source --download-only "$source" >/dev/null )

@@ -53,6 +53,8 @@ const std::vector<Sample> kQuadrantsExactly = {
 const std::vector<Sample> kSoftHalves = {
     {480, 540, kPureRed, 255, 4}, {1440, 810, kDesktop, 255, 0}, {1440, 270, kPureBlue, 127, 4}};
 const std::vector<Sample> kHardHalves = {{480, 540, kPureRed, 255, 0}, {1440, 540, kDesktop, 255, 0}};
+// Left half black, right half white (CCITT).
+const std::vector<Sample> kBlackAndWhite = {{480, 540, kBlack, 255, 0}, {1440, 540, kWhite, 255, 0}};
 // Top half red; what the truncated file lost shows the desktop colour.
 const std::vector<Sample> kTopPart = {
     {960, 100, kPureRed}, {960, 500, kPureRed}, {960, 1070, kDesktop, 255, 0}};
@@ -87,7 +89,38 @@ const Format kFormats[] = {
     {"TiffWithJpegCompression", L"jpeg.tif", kQuadrants},
     {"TiffWithJpegStrips", L"jpeg-strips.tif", kQuadrants},
     {"TiffWithJpegTiles", L"jpeg-tiles.tif", kQuadrants},
-    {"LzwTiff", L"lzw.tif", kQuadrants},
+    {"LzwTiff", L"lzw.tif", kQuadrantsExactly},
+    {"DeflateTiff", L"deflate.tif", kQuadrantsExactly},
+    {"PackBitsTiff", L"packbits.tif", kQuadrantsExactly},
+    {"SixteenBitTiff", L"rgb16.tif", kQuadrantsExactly},
+    {"PlanarTiff", L"planar.tif", kQuadrantsExactly},
+    {"TiledTiff", L"tiled.tif", kQuadrantsExactly},
+    {"CieLabTiff", L"cielab.tif", kQuadrants},
+    {"PaletteTiff", L"palette.tif", kQuadrantsExactly},
+    {"CcittGroup4Tiff", L"g4.tif", kBlackAndWhite},
+    {"AlphaTiffOverTheDesktopColour", L"alpha.tif", kSoftHalves},
+    {"AssociatedAlphaTiff", L"associated-alpha.tif", kSoftHalves},
+    // The second page, plain blue, never shows.
+    {"MultiPageTiffShowsItsFirstPage", L"multipage.tif", kQuadrantsExactly},
+    {"TiffOrientation2Mirrored", L"orientation2.tif", kQuadrantsExactly},
+    {"TiffOrientation3HalfTurn", L"orientation3.tif", kQuadrantsExactly},
+    {"TiffOrientation5Transposed", L"orientation5.tif", kQuadrantsExactly},
+    {"TiffOrientation6QuarterTurn", L"orientation6.tif", kQuadrantsExactly},
+    {"TiffOrientation8ThreeQuarterTurn", L"orientation8.tif", kQuadrantsExactly},
+    {"TruncatedTiffShowsItsTopPart", L"truncated.tif", kTopPart},
+    {"Gif", L"quadrants.gif", kQuadrantsExactly},
+    {"InterlacedGif", L"interlaced.gif", kQuadrantsExactly},
+    // The second frame, plain blue, never shows.
+    {"AnimatedGifShowsItsFirstFrame", L"animated.gif", kQuadrantsExactly},
+    // A red 32 x 24 frame at the bottom-right quadrant of its 64 x 48 screen.
+    {"GifFrameAtItsOffsetOverTheDesktopColour", L"offset.gif",
+     {{480, 270, kDesktop, 255, 0}, {1440, 270, kDesktop, 255, 0}, {480, 810, kDesktop, 255, 0},
+      {1440, 810, kPureRed, 255, 0}}},
+    // Neither a global nor a local colour table: indexes 0, 85, 170, 255 as greys.
+    {"GifWithoutAColourTableInGreys", L"no-colour-table.gif",
+     {{480, 270, kBlack, 255, 0}, {1440, 270, RGB(85, 85, 85), 255, 0}, {480, 810, RGB(170, 170, 170), 255, 0},
+      {1440, 810, kWhite, 255, 0}}},
+    {"TruncatedGifShowsItsTopPart", L"truncated.gif", kTopPart},
     {"Bmp", L"quadrants.bmp", kQuadrants},
     {"HeaderlessDib", L"headerless.dib", kQuadrants},
     {"RleBmp", L"rle.bmp", kQuadrants},

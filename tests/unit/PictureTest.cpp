@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -80,8 +81,15 @@ void ExpectQuadrants(const Pixels& p, const std::string& name)
 
 TEST(PictureDecoders, EveryFormatShowsItsQuadrantsAtFullAndReducedSize)
 {
-    for (const char* name : {"quadrants.jpg", "progressive.jpg", "cmyk.jpg", "quadrants.png", "interlaced.png", "jpeg.tif", "jpeg-strips.tif", "jpeg-tiles.tif",
-                             "quadrants.webp"}) {
+    for (const char* name :
+         {"quadrants.jpg", "progressive.jpg", "cmyk.jpg", "quadrants.png", "interlaced.png", "quadrants.webp",
+          // TIFF: JPEG in one piece, in strips and in tiles; each codec; 16 bits; planes; tiles;
+          // CIELab at 8 and 16 bits; a palette; two pages, of which the first shows.
+          "jpeg.tif", "jpeg-strips.tif", "jpeg-tiles.tif", "lzw.tif", "deflate.tif", "packbits.tif",
+          "uncompressed.tif", "rgb16.tif", "planar.tif", "tiled.tif", "cielab.tif", "cielab16.tif", "palette.tif",
+          "multipage.tif",
+          // GIF: plain, interlaced, and an animation's first frame.
+          "quadrants.gif", "interlaced.gif", "animated.gif"}) {
         Size stored;
         ExpectQuadrants(RenderFixture(name, {}, &stored), name);
         EXPECT_EQ(stored, (Size{64, 48})) << name;
@@ -100,16 +108,16 @@ TEST(PictureDecoders, GreyJpegComesOutGrey)
     EXPECT_EQ(red & 0xFF, (red >> 16) & 0xFF);
 }
 
-TEST(PictureDecoders, ExifOrientationsOneToEightShowTheSamePicture)
+TEST(PictureDecoders, ExifAndTiffOrientationsOneToEightShowTheSamePicture)
 {
-    for (int o = 1; o <= 8; ++o) {
-        const std::string name = "orientation" + std::to_string(o) + ".jpg";
+    for (int o = 1; o <= 16; ++o) {
+        const std::string name = "orientation" + std::to_string((o - 1) % 8 + 1) + (o <= 8 ? ".jpg" : ".tif");
         const auto data = ReadFixture(name);
         auto decoder = OpenPortable(Of(data));
         ASSERT_TRUE(decoder) << name;
-        EXPECT_EQ(decoder->Orientation(), o) << name;
+        EXPECT_EQ(decoder->Orientation(), (o - 1) % 8 + 1) << name;
         EXPECT_EQ(ShownSize(*decoder), (Size{64, 48})) << name;
-        EXPECT_EQ(decoder->StoredSize(), SwapsAxes(o) ? (Size{48, 64}) : (Size{64, 48})) << name;
+        EXPECT_EQ(decoder->StoredSize(), SwapsAxes((o - 1) % 8 + 1) ? (Size{48, 64}) : (Size{64, 48})) << name;
         Pixels p;
         ASSERT_TRUE(Render(*decoder, Size{32, 24}, p)) << name;
         ExpectQuadrants(p, name);
@@ -144,7 +152,8 @@ TEST(PictureDecoders, APartOfAnOrientedJpegIsCutAsThePictureShows)
 
 TEST(PictureDecoders, AlphaIsPremultipliedAndOverTheDesktopColour)
 {
-    for (const char* name : {"alpha.png", "alpha16.png", "alpha.webp"}) {
+    for (const char* name :
+         {"alpha.png", "alpha16.png", "alpha.webp", "alpha.tif", "associated-alpha.tif", "alpha16.tif"}) {
         Pixels p = RenderFixture(name, {});
         ASSERT_EQ(p.size, (Size{64, 64})) << name;
         EXPECT_TRUE(Near(p.Row(48)[16], kRed, 2)) << name;
@@ -167,7 +176,7 @@ TEST(PictureDecoders, PaletteTransparencyBecomesAlpha)
 
 TEST(PictureDecoders, TruncatedFilesShowTheirTopPart)
 {
-    for (const char* name : {"truncated.jpg", "truncated.png"}) {
+    for (const char* name : {"truncated.jpg", "truncated.png", "truncated.gif", "truncated.tif"}) {
         const Pixels p = RenderFixture(name, {});
         ASSERT_EQ(p.size, (Size{64, 256})) << name;
         EXPECT_TRUE(Near(p.Row(8)[32], kRed)) << name;
@@ -418,13 +427,142 @@ TEST(PictureDecoders, BitsPerPixelAsStored)
 {
     const std::pair<const char*, uint32_t> cases[] = {{"quadrants.jpg", 24}, {"gray.jpg", 8},   {"cmyk.jpg", 32},
                                                       {"alpha.png", 32},     {"alpha16.png", 64}, {"alpha.webp", 32},
-                                                      {"jpeg-strips.tif", 24}};
+                                                      {"jpeg-strips.tif", 24}, {"rgb16.tif", 48},
+                                                      {"g4.tif", 1},         {"alpha.tif", 32},
+                                                      {"stripes.tif", 24}};
     for (const auto& [name, bits] : cases) {
         const auto data = ReadFixture(name);
         const auto decoder = OpenPortable(Of(data));
         ASSERT_TRUE(decoder) << name;
         EXPECT_EQ(decoder->BitsPerPixel(), bits) << name;
     }
+}
+
+TEST(PictureDecoders, FaxTiffShowsItsBlackAndWhiteHalvesExactly)
+{
+    for (const char* name : {"g4.tif", "g3.tif"}) {
+        const Pixels p = RenderFixture(name, {});
+        ASSERT_EQ(p.size, (Size{64, 48})) << name;
+        for (uint32_t y = 0; y < 48; y += 7) {
+            EXPECT_EQ(p.Row(y)[5], 0xFF000000u) << name << " row " << y;
+            EXPECT_EQ(p.Row(y)[60], 0xFFFFFFFFu) << name << " row " << y;
+        }
+    }
+}
+
+// A TIFF of one strip taller than a band is read a scanline at a time, so that a scanner's
+// single-strip page never has its whole raster in memory; each layout read that way gives the
+// same pixels as its twin in strips of 16 rows, which the RGBA interface reads (JPEG, whose
+// twins are encoded apart, strip by strip, within a few levels).
+TEST(PictureDecoders, SingleStripTiffsShowTheSamePixelsAsTheirStripedTwins)
+{
+    for (const char* kind : {"rgb", "rgba", "grey", "greyalpha", "palette", "bilevel", "jpeg"}) {
+        const int tolerance = std::string(kind) == "jpeg" ? 6 : 0;
+        const std::string single = std::string("tall-") + kind + "-single.tif";
+        const std::string strips = std::string("tall-") + kind + "-strips.tif";
+        const Pixels a = RenderFixture(single, {});
+        const Pixels b = RenderFixture(strips, {});
+        ASSERT_EQ(a.size, (Size{64, 256})) << single;
+        ASSERT_EQ(b.size, (Size{64, 256})) << strips;
+        size_t differing = 0;
+        for (size_t i = 0; i < a.data.size(); ++i)
+            differing += !Near(a.data[i], b.data[i], tolerance);
+        EXPECT_EQ(differing, 0u) << single << " against " << strips << ", first pixel 0x" << std::hex << a.data[0]
+                                 << " and 0x" << b.data[0];
+    }
+    const Pixels bilevel = RenderFixture("tall-bilevel-single.tif", {});
+    ASSERT_EQ(bilevel.size, (Size{64, 256}));
+    EXPECT_EQ(bilevel.Row(10)[10], 0xFF000000u);
+    EXPECT_EQ(bilevel.Row(50)[50], 0xFFFFFFFFu);
+    EXPECT_EQ(bilevel.Row(120)[50], 0xFF000000u);
+}
+
+TEST(PictureDecoders, GifFramesOnTheirLogicalScreen)
+{
+    constexpr uint32_t kClear = 0; // transparent: the desktop colour shows
+    struct Case {
+        const char* name;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        // A 32 x 24 red frame at (32, 24) of a 64 x 48 screen: drawn there, nothing elsewhere.
+        {"offset.gif", kClear, kClear, kClear, kRed},
+        // Neither the screen nor the frame has a colour table: index i is grey i.
+        {"no-colour-table.gif", 0xFF000000u, 0xFF555555u, 0xFFAAAAAAu, 0xFFFFFFFFu},
+        {"animated.gif", kRed, kLime, kBlue, kWhite},
+    };
+    for (const Case& c : cases) {
+        const Pixels p = RenderFixture(c.name, {});
+        ASSERT_EQ(p.size, (Size{64, 48})) << c.name;
+        EXPECT_EQ(p.Row(12)[16], c.topLeft) << c.name;
+        EXPECT_EQ(p.Row(12)[48], c.topRight) << c.name;
+        EXPECT_EQ(p.Row(36)[16], c.bottomLeft) << c.name;
+        EXPECT_EQ(p.Row(36)[48], c.bottomRight) << c.name;
+    }
+    const Pixels halves = RenderFixture("transparent.gif", {});
+    ASSERT_EQ(halves.size, (Size{64, 64}));
+    EXPECT_EQ(halves.Row(32)[10], kRed);
+    EXPECT_EQ(halves.Row(32)[50], kClear);
+}
+
+// Every file of the test sets that giflib's and libtiff's sources publish (third_party/, with
+// Debian's patches), and the damaged files made beside the fixtures: each is refused, or shows a
+// picture; none may crash or overrun (this test runs under ASan and UBSan). Sound files of the
+// sets must show.
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const std::string list = "ls -1 '" + folder + "' 2>/dev/null";
+    if (FILE* pipe = popen(list.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof(line), pipe)) {
+            std::string name(line);
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            names.push_back(folder + "/" + name);
+        }
+        pclose(pipe);
+    }
+    return names;
+}
+
+TEST(PictureDecoders, PublishedTestSetsAndDamagedFilesAreRefusedOrShown)
+{
+    const std::string thirdParty = std::string(QUILLON_SOURCE_DIR) + "/third_party";
+    std::vector<std::string> files;
+    for (const std::string& folder : {thirdParty + "/libtiff/test/images", thirdParty + "/giflib/pic",
+                                     thirdParty + "/giflib/tests", std::string(QUILLON_PICTURES_DIR) + "/damaged"}) {
+        const auto found = FilesIn(folder);
+        EXPECT_FALSE(found.empty()) << folder << " holds nothing";
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    int opened = 0;
+    std::vector<std::string> shown;
+    for (const std::string& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> data(std::istreambuf_iterator<char>(in), {});
+        auto decoder = OpenPortable(Of(data));
+        if (!decoder)
+            continue;
+        ++opened;
+        const Size size = ShownSize(*decoder);
+        Pixels p;
+        const bool small = uint64_t{size.width} * size.height <= (1u << 22);
+        if (Render(*decoder, small ? size : Size{64, 64}, p))
+            shown.push_back(file.substr(file.find_last_of('/') + 1));
+    }
+    EXPECT_GE(files.size(), 60u);
+    EXPECT_GE(opened, 30);
+    for (const char* sound :
+         {"minisblack-1c-16b.tiff", "minisblack-1c-8b.tiff", "minisblack-2c-8b-alpha.tiff", "miniswhite-1c-1b.tiff",
+          "palette-1c-1b.tiff", "palette-1c-4b.tiff", "palette-1c-8b.tiff", "rgb-3c-16b.tiff", "rgb-3c-8b.tiff",
+          "logluv-3c-16b.tiff", "lzw-single-strip.tiff", "quad-lzw-compat.tiff", "quad-tile.jpg.tiff",
+          "ojpeg_zackthecat_subsamp22_single_strip.tiff", "ojpeg_chewey_subsamp21_multi_strip.tiff", "testfax4.tiff",
+          "deflate-last-strip-extra-data.tiff", "fire.gif", "gifgrid.gif", "porsche.gif", "solid2.gif",
+          "treescap.gif", "treescap-interlaced.gif", "welcome2.gif", "x-trans.gif", "wedge.gif",
+          // A frame far beyond its screen shows alone.
+          "gif-frame-beyond-screen.gif"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), sound), shown.end()) << sound << " did not show";
 }
 
 } // namespace

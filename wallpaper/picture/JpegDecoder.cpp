@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "wallpaper/picture/Exif.h"
-#include "wallpaper/picture/JpegStream.h"
 #include "wallpaper/picture/Picture.h"
 
 namespace picture {
@@ -120,22 +119,17 @@ public:
     }
 
     // Everything between setjmp and the end uses no object with a destructor, as a longjmp out of
-    // libjpeg skips them; the buffers live in the caller. Also the decode of whole streams.
+    // libjpeg skips them; the buffers live in the caller.
     static bool DecodeRows(Session& s, Size atLeast, RowSink& sink, std::vector<JSAMPLE>& line,
-                           std::vector<uint32_t>& row, JpegColour colour = JpegColour::kAsMarked)
+                           std::vector<uint32_t>& row)
     {
         volatile JDIMENSION delivered = 0;
         volatile bool begun = false;
         if (setjmp(s.errors.jump))
             return delivered > 0;
         jpeg_decompress_struct& info = s.info;
-        if (colour == JpegColour::kRgb && info.num_components == 3)
-            info.jpeg_color_space = JCS_RGB;
-        const bool rgba = colour == JpegColour::kRgba && info.num_components == 4;
-        if (rgba)
-            info.jpeg_color_space = JCS_UNKNOWN;
-        const bool cmyk = !rgba && (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
-        info.out_color_space = rgba ? JCS_UNKNOWN : cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+        const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
         info.scale_denom = 8;
         info.scale_num = 8;
         if (!atLeast.Empty()) {
@@ -162,13 +156,7 @@ public:
                 break;
             if (cutAtTruncation && s.errors.truncated && y >= s.errors.truncatedAt)
                 break;
-            if (rgba) {
-                for (JDIMENSION x = 0; x < width; ++x) {
-                    const JSAMPLE* p = &line[size_t{x} * 4];
-                    row[x] = Premultiply(uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
-                }
-                sink.Row(y, row.data());
-            } else if (cmyk) {
+            if (cmyk) {
                 for (JDIMENSION x = 0; x < width; ++x)
                     row[x] = CmykToBgra(&line[size_t{x} * 4], info.saw_Adobe_marker);
                 sink.Row(y, row.data());
@@ -193,18 +181,6 @@ private:
 };
 
 } // namespace
-
-bool DecodeJpegStream(Bytes bytes, JpegColour colour, RowSink& sink)
-{
-    Session s{};
-    if (!bytes.data || bytes.size < 4 || !ReadHeader(s, bytes))
-        return false;
-    std::vector<JSAMPLE> line;
-    std::vector<uint32_t> row;
-    const bool any = JpegDecoder::DecodeRows(s, Size{}, sink, line, row, colour);
-    jpeg_destroy_decompress(&s.info);
-    return any;
-}
 
 std::unique_ptr<Decoder> OpenJpeg(Bytes bytes)
 {

@@ -52,10 +52,14 @@ public:
 std::unique_ptr<Decoder> OpenJpeg(Bytes bytes);
 std::unique_ptr<Decoder> OpenPng(Bytes bytes);
 std::unique_ptr<Decoder> OpenWebp(Bytes bytes);
-std::unique_ptr<Decoder> OpenTiffJpeg(Bytes bytes); // TIFF with JPEG pieces only
+std::unique_ptr<Decoder> OpenGif(Bytes bytes);  // the first frame, on its logical screen
+std::unique_ptr<Decoder> OpenTiff(Bytes bytes); // the first page, every codec and photometric libtiff reads
 std::unique_ptr<Decoder> OpenPaletteBmp(Bytes bytes); // BMP of 1, 4 or 8 bits, uncompressed or RLE
 // Whichever of the above recognises the bytes by their signature; nothing for other formats.
 std::unique_ptr<Decoder> OpenPortable(Bytes bytes);
+// Whether the bytes carry the signature of a format that one of the above is made for, GIF and
+// TIFF: such a file that its own decoder refuses is damaged, and no other decoder gets it.
+bool HasPortableOnlySignature(Bytes bytes);
 
 // A picture in memory: width x height pixels, rows from the top, no padding.
 struct Pixels {

@@ -1,5 +1,5 @@
 // Picture files as the program reads them: the file mapped, its BMP header checked, then the
-// decoder made for its format, WIC for every other format, the OLE loader last.
+// decoder made for its format, WIC for the formats no library here reads, the OLE loader last.
 #pragma once
 
 #include <memory>

@@ -49,6 +49,10 @@ public:
         m_inner = OpenFirstDecoder(bytes);
         if (!m_inner)
             m_inner = OpenPortable(bytes);
+        // The platform's codecs have crashed the program on damaged GIFs (a file without any
+        // colour table faulted inside them every time): a GIF or TIFF is ours alone.
+        if (!m_inner && HasPortableOnlySignature(bytes))
+            return false;
         if (!m_inner)
             m_inner = OpenWic(bytes);
         if (!m_inner)

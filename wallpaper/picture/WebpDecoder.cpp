@@ -124,11 +124,24 @@ std::unique_ptr<Decoder> OpenPortable(Bytes bytes)
         return decoder;
     if (auto decoder = OpenPng(bytes))
         return decoder;
-    if (auto decoder = OpenTiffJpeg(bytes))
+    if (auto decoder = OpenGif(bytes))
+        return decoder;
+    if (auto decoder = OpenTiff(bytes))
         return decoder;
     if (auto decoder = OpenPaletteBmp(bytes))
         return decoder;
     return OpenWebp(bytes);
+}
+
+bool HasPortableOnlySignature(Bytes bytes)
+{
+    if (!bytes.data || bytes.size < 4)
+        return false;
+    const uint8_t* p = bytes.data;
+    const bool gif = p[0] == 'G' && p[1] == 'I' && p[2] == 'F' && p[3] == '8';
+    const bool tiff = (p[0] == 'I' && p[1] == 'I' && (p[2] == 42 || p[2] == 43) && p[3] == 0) ||
+                      (p[0] == 'M' && p[1] == 'M' && p[2] == 0 && (p[3] == 42 || p[3] == 43));
+    return gif || tiff;
 }
 
 } // namespace picture

@@ -1,6 +1,6 @@
-// The platform's decoders for every format without one of our own: WIC (GIF, TIFF, ICO, BMP and
-// whatever codecs the system has) converted to premultiplied BGRA and copied out in strips, and
-// the OLE loader as the last resort.
+// The platform's decoders for the formats without a library here: WIC (ICO, the BMPs our own
+// reader leaves, HEIC, AVIF, JPEG XR and whatever codecs the system has; never GIF or TIFF)
+// converted to premultiplied BGRA and copied out in strips, and the OLE loader as the last resort.
 #include <objbase.h>
 #include <ocidl.h>
 #include <olectl.h>
