@@ -21,7 +21,7 @@ constexpr UINT_PTR kHoldTimerId = 4;
 constexpr UINT kHoldPollMilliseconds = 1000;
 constexpr UINT kRestoreDesktopMilliseconds = 120000;
 // The screens changed: a look this long after the last change, and again until they hold still.
-constexpr UINT_PTR kScreenSettleTimerId = 4;
+constexpr UINT_PTR kScreenSettleTimerId = 5;
 constexpr UINT kScreenSettleMilliseconds = 500;
 
 // The program's one tray icon, on the main dialog's window.
