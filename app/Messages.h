@@ -26,3 +26,12 @@ constexpr UINT kScreenSettleMilliseconds = 500;
 
 // The program's one tray icon, on the main dialog's window.
 constexpr UINT kTrayIconId = 108;
+
+// Each timer of the main dialog has a number of its own: two that shared one would take each
+// other's ticks.
+static_assert(kRotationTimerId != kRestoreDesktopTimerId && kRotationTimerId != kMidnightTimerId &&
+                  kRotationTimerId != kHoldTimerId && kRotationTimerId != kScreenSettleTimerId &&
+                  kRestoreDesktopTimerId != kMidnightTimerId && kRestoreDesktopTimerId != kHoldTimerId &&
+                  kRestoreDesktopTimerId != kScreenSettleTimerId && kMidnightTimerId != kHoldTimerId &&
+                  kMidnightTimerId != kScreenSettleTimerId && kHoldTimerId != kScreenSettleTimerId,
+              "the main dialog's timers have distinct numbers");
