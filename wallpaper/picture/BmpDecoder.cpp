@@ -109,6 +109,10 @@ private:
         // bottom-up file): a header may claim millions of rows more than the file has.
         const uint64_t held = m_layout.pixelOffset >= m_bytes.size ? 0 : (m_bytes.size - m_layout.pixelOffset) / stride;
         const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(held, size.height));
+        // A file that holds no whole row has nothing to show; one that does holds a row's bytes,
+        // so the row below is never more than the file allows, whatever width the header claims.
+        if (count == 0)
+            return false;
         const uint32_t firstY = m_layout.bottomUp ? size.height - count : 0;
         std::vector<uint32_t> row(size.width);
         sink.Begin(size);
