@@ -211,8 +211,14 @@ done
 site build-package 1.0.14.0
 mkdir -p "$out/work/build-package"
 cp "$out/programs/build-new.exe" "$out/work/build-package/Quillon.exe"
+# The files the build ships are the ones it names: the program's folder may hold more, filled in
+# by the cases that ran before (a language the program made itself, Quillon_en.ini).
+shipped=()
+while read -r _ name; do
+    shipped+=("$(dirname "$built")/${name#\*}")
+done < "$(dirname "$built")/../generated/LanguageDigests.txt"
 bash "$root_dir/scripts/package-update.sh" --out "$out/work/build-package.out" "$out/work/build-package/Quillon.exe" \
-    "$(dirname "$built")"/Quillon_*.ini >/dev/null
+    "${shipped[@]}" >/dev/null
 cp "$out/work/build-package.out/quillon_exe.php" "$out/www/build-package/quillon_exe.php"
 # A server that takes the request for the version text and never answers.
 site stall 1.0.14.0; touch "$out/www/stall/updateQuillon.txt.stall"
