@@ -158,7 +158,9 @@ void HideBehindIcon(HWND window, DWORD ownerProcessId)
     NOTIFYICONDATAA dropped{};
     bool droppedHidden = false;
     bool haveDropped = false;
-    TraySlot* taken = nullptr;
+    bool taken = false;
+    // The icon record as the slot holds it, for the shell outside the lock.
+    NOTIFYICONDATAA record;
     {
         SlotLock lock;
         TraySlot* slot = SlotOf(window);
@@ -177,6 +179,7 @@ void HideBehindIcon(HWND window, DWORD ownerProcessId)
             }
             slot->window = window;
             slot->iconData = made;
+            record = made;
             // Hidden from the start, so that the watch of the owner never ends between here and
             // the icon.
             slot->hidden = 1;
@@ -184,7 +187,7 @@ void HideBehindIcon(HWND window, DWORD ownerProcessId)
             InterlockedIncrement(&g_slotsInUse);
             // A statistic only: nothing is decided by the shared count any more.
             InterlockedIncrement(&g_shared.trayCount);
-            taken = slot;
+            taken = true;
         }
     }
     if (haveDropped)
@@ -194,11 +197,6 @@ void HideBehindIcon(HWND window, DWORD ownerProcessId)
     if (!taken)
         return;
 
-    NOTIFYICONDATAA record;
-    {
-        SlotLock lock;
-        record = taken->iconData;
-    }
     // A window whose icon the shell refuses stays shown, since nothing could bring it back.
     if (!Shell_NotifyIconA(NIM_ADD, &record)) {
         NOTIFYICONDATAA freed;
