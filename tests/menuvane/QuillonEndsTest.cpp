@@ -63,6 +63,10 @@ TEST_F(QuillonEnds, KilledItLeavesEveryProgramToShowWhatItHid)
     app.Kill();
     EXPECT_TRUE(GivenBack(window)) << "the host's window";
     EXPECT_TRUE(GivenBack(notepad.Window())) << "notepad's window";
+    // Wine keeps the hooks of an ended thread running, where Windows removes them with it; the
+    // next Quillon's SetHook removes them. Without it the cases after this one would meet a
+    // second, ownerless pair of hooks in their own windows.
+    EXPECT_TRUE(StartQuillon(1));
 }
 
 // The window's thread takes no message for 7 s while Quillon ends: ClearHook's request goes
